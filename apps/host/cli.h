@@ -11,6 +11,7 @@ enum class Command { None, Help, Info, Export, Test, Function, Op };
 struct Options {
     Command command = Command::None;
     bool help = false;            // --help of the command (or of the program)
+    bool version = false;         // --version
     std::string driverPath;       // --driver
     std::string configPath;       // --config
     std::vector<std::string> sets;// --set NAME=VALUE, in order
@@ -18,6 +19,7 @@ struct Options {
     std::string exchangeDir;      // --exchange
     bool autoExport = false;      // export --auto
     bool refuseSave = false;      // --refuse-save
+    double timeoutSeconds = 0;    // --timeout SECONDS; 0: wait as long as the driver does
     int number = 0;               // function N / op CODE
     std::string helpTopic;        // help COMMAND
 };
@@ -27,6 +29,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
 
 // The usage text of the program (Command::None / Help) or of one command.
 std::string UsageText(Command command);
+
+// The program's name and version, as --version prints it.
+std::string VersionText();
+
+// The word that names `command` on the command line ("" for none).
+std::string CommandWord(Command command);
 
 // The command named `name`, or Command::None.
 Command CommandByName(const std::string& name);
