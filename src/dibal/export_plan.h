@@ -1,15 +1,18 @@
 // What the preparation of an export decided, for the steps after it: which goods go to DibalCom
 // and which lines of the record file are theirs, which goods are done without being sent, and
-// how many marks the transfer waits for. A goods' record lines are kept once, in its plu_rec
-// cell of the export buffer; the record file is those cells in plan order. Goods kept back are
-// listed with their reason in the operation's RejectedList, in row order.
+// how many marks the transfer waits for. A goods' record lines go to the record file as the
+// goods is added; when DibalCom's marks are to be checked they are also kept in its plu_rec cell
+// of the export buffer. Goods kept back are listed with their reason in the operation's
+// RejectedList, in row order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dibal/dibalcom_marks.h"
+#include "dibal/record_file.h"
 
 class KSExpBuf;
 
@@ -29,21 +32,34 @@ struct ExportPlan {
     int lineCount = 0;
     std::size_t textSize = 0;  // bytes of the record file
 
-    // Adds the goods in `row`, whose record lines for a scale of `series` are `lines` (what its
-    // plu_rec cell holds), to the record file.
+    // Adds the goods in `row`, whose record lines for a scale of `series` are `lines`, to the
+    // record file.
     void AddSent(int row, std::string_view lines, const std::string& series);
+    // The lines added from now on are written out to a temporary file for `target` as they
+    // come, instead of being held until FinishRecordFile.
+    void WriteRecordsTo(const std::string& target) { Records().WriteTo(target); }
+    // The record file whole under a temporary name, to be moved to `target`; its path.
+    const std::string& FinishRecordFile(const std::string& target) {
+        return Records().Finish(target);
+    }
+    void RecordFileHandedOver() { Records().HandedOver(); }
+    // A record file not handed over is removed.
+    void DiscardRecordFile() { Records().Discard(); }
 
-    // The record lines of a planned goods, from its plu_rec cell; valid until the buffer's
-    // next text write.
+    // The record lines of a planned goods, from its plu_rec cell (kept when DibalCom's marks
+    // are checked); valid until the buffer's next text write.
     static std::string_view TextOf(const KSExpBuf& buffer, const PlannedGoods& goods);
-    // The whole record file.
-    std::string RecordText(const KSExpBuf& buffer) const;
 
     // The PLU code field and the name field of the goods' first line: how the report of goods
     // DibalCom did not take names it. Made only when asked, since most exports never need it.
     std::string KeyOf(const KSExpBuf& buffer, const PlannedGoods& goods) const;
 
 private:
+    RecordFile& Records() {
+        if (!records_) records_ = std::make_unique<RecordFile>();
+        return *records_;
+    }
+    std::unique_ptr<RecordFile> records_;
     bool seriesM_ = false;  // the first line's fields lie elsewhere on series M
 };
 
