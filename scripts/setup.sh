@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a fresh Debian machine (run as root or with sudo).
+# Installs what building, testing and packaging need on a fresh Debian machine (run as root or
+# with sudo). `file` is there for CPack's Debian generator, which reads the driver's shared
+# library dependencies with it.
 # With --windows also the cross compilers and Wine for the Windows builds and their tests: the
 # 32-bit Wine where this machine can run 32-bit programs, the 64-bit one always. With --fuzz also
 # clang and libFuzzer for the fuzz targets.
@@ -7,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-          python3 util-linux procps binutils pkgconf dpkg-dev)
+          python3 util-linux procps binutils pkgconf dpkg-dev file)
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 windows=""; fuzz=""
