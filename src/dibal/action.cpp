@@ -21,7 +21,7 @@ KSTowColumns ExportColumns(const std::string& series) {
     for (const int column :
          {colPlu, colKoldod, colKod, colCena, colCenaHurt, colCenaNoc, colCenaDod, colNazwa,
           colPrecyzja, colStatus, colNrBuf, colPluRec, colTrOk, colFlag, colAddRec, colOrgBarcode,
-          colOrgStatus, colOpis2, colTerminW})
+          colOrgStatus, colOpis2, colTerminW, colIleWKodzie})
         columns.set(static_cast<std::size_t>(column));
     if (series != "A" && series != "K" && series != "M")
         for (const int column : {colOpis1, colOpis3, colOpis4})

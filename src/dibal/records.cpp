@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "dibal/catalogue.h"
 #include "dibal/records_layouts.h"
 #include "dibal/rejections.h"
 #include "dibal/skalnixaction.h"
+#include "dibal/unsigned_fields.h"
 #include "exportdata/ksexpbuf.h"
 #include "platform/platform.h"
 #include "runtime/exceptions.h"
@@ -70,7 +72,7 @@ bool BuildGoodsLines(SkalnixAction& action, SeriesKind kind, const KSTowRec& goo
 KSTowColumns PreparationColumns() {
     KSTowColumns columns;
     for (const int column : {colPlu, colKod, colNazwa, colPrecyzja, colStatus, colTerminW,
-                             colOpis1, colOpis2, colOpis3, colOpis4})
+                             colIleWKodzie, colOpis1, colOpis2, colOpis3, colOpis4})
         columns.set(static_cast<std::size_t>(column));
     return columns;
 }
@@ -82,6 +84,16 @@ dibal::WholePrice PriceOf(const TMDataSet& goods, int row, int column) {
     std::int32_t whole;
     if (goods.GetWholeExtended(row, column, whole)) return dibal::WholePriceOf(whole);
     return dibal::RoundPrice(goods.GetExtended(row, column));
+}
+
+// The goods-line field of a price column.
+int PriceFieldOf(int column) {
+    switch (column) {
+        case colCenaHurt: return dibal::kFieldCena + 1;
+        case colCenaNoc: return dibal::kFieldCena + 2;
+        case colCenaDod: return dibal::kFieldCena + 3;
+        default: return dibal::kFieldCena;
+    }
 }
 
 }  // namespace
@@ -110,6 +122,8 @@ void SkalnixAction::PrepareGoods() {
     f.group = Settings.ScaleGroup;
     f.sendExpiry = Settings.SendExpiry;
     const int priceColumn = PriceColumnOf(Settings.PriceLevel);
+    const int priceField = PriceFieldOf(priceColumn);
+    const std::unordered_map<int, int> shared = SharedScaleCodes();
     for (int i = 0; i < count; ++i) {
         SetProgress(i + 1);
         ExpBuf->CzytajRec(i, goods, kColumns);
@@ -137,6 +151,15 @@ void SkalnixAction::PrepareGoods() {
 
         if (!FormatPluCode(goods, f.pluCode)) {
             Plan.notForScale.push_back(i);
+            continue;
+        }
+        // Two goods under one code: the scale would keep only the later one, so neither is
+        // sent, and each names the other so that the user can mend one of them.
+        if (const auto other = shared.find(i); other != shared.end()) {
+            dibal::AddRejection(RejectedList, goods, "SkalnixAPrepareDubel",
+                                "SkalnixAPrepareDubel_00001", " (ten sam kod w wadze co PLU: ",
+                                std::to_string(other->second) +
+                                    DriverText("SkalnixAPrepareDubel_00002", ")"));
             continue;
         }
         FormatName(goods, f.name);
@@ -168,6 +191,18 @@ void SkalnixAction::PrepareGoods() {
             dibal::AddRejection(RejectedList, goods, "SkalnixAPrepareGstr",
                                 "SkalnixAPrepareGstr_00001",
                                 " (wartość nie mieści się w polu rekordu wagi)");
+            continue;
+        }
+        // A minus sign in a digits-only field would be misread by the scale: the goods is kept
+        // back with the field named, and keeps its tr_ok.
+        if (const int field =
+                dibal::NegativeFieldNumber(f, Settings.Series, priceField, goods.ile_w_kodzie);
+            field != 0) {
+            dibal::AddRejection(RejectedList, goods, "SkalnixAPrepareUjemne",
+                                "SkalnixAPrepareUjemne_00001", " (pole nr ",
+                                std::to_string(field) +
+                                    DriverText("SkalnixAPrepareUjemne_00002",
+                                               " ma wartość ujemną)"));
             continue;
         }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dibal/export_plan.h"
@@ -73,6 +74,9 @@ public:
     bool AppendDescription(const KSTowRec& goods, const std::string& pluCode, bool recordL,
                            std::string& out);
     void PrepareGoods();
+    // Rows of goods to be written (not deletions, PLU not 0) that share their scale code with
+    // another such goods, each with the PLU of another goods of its code (shared_codes.cpp).
+    std::unordered_map<int, int> SharedScaleCodes();
 
     // DibalCom (dibalcom.cpp).
     void WriteDibalComConfig();

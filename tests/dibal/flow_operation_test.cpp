@@ -694,6 +694,49 @@ TEST_F(FlowTest, GoodsWithTextInAPriceIsKeptBack) {
     EXPECT_EQ(records.find("M000001"), std::string::npos);
 }
 
+// Goods the scale would misread - a minus sign in a digits-only field (a negative price, a
+// negative price factor, a negative expiry) or two goods under one scale code - are kept back
+// like other such goods: shown, logged in kasa.log, left out of dibal.exp and wynik.exp.
+TEST_F(FlowTest, GoodsTheScaleWouldMisreadAreKeptBackShownAndLogged) {
+    const auto line = [](int plu, const std::string& kod, const std::string& price,
+                         const std::string& status, const std::string& expiry,
+                         const std::string& factor) {
+        return "PLU;" + std::to_string(plu) + ";0;" + kod + ";Towar;" + price +
+               ";90;80;70;23;1;F;0;F;F;F;;0;0;" + status + ";;;;;" + expiry + ";;" + factor +
+               "\r\n";
+    };
+    WriteFile(exchange.File("kasa.exp"),
+              line(1, "1", "-0001500", "DOD", "0", "") + line(2, "2", "1500", "DOD", "0", "-1000") +
+                  line(3, "3", "1500", "AKT", "-5", "") + line(5, "9", "100", "DOD", "0", "") +
+                  line(6, "9", "200", "CEN", "0", "") + line(7, "9", "100", "USU", "0", "") +
+                  line(0, "8", "100", "DOD", "0", "") + line(9, "8", "100", "DOD", "0", "") +
+                  line(10, "10", "100", "DOD", "0", ""));
+
+    EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+
+    const std::vector<std::string> reasons = {
+        Cp("PLU: 1; KOD: 1 (pole nr 5 ma wartość ujemną)"),
+        Cp("PLU: 2; KOD: 2 (pole nr 26 ma wartość ujemną)"),
+        Cp("PLU: 3; KOD: 3 (pole nr 24 ma wartość ujemną)"),
+        Cp("PLU: 5; KOD: 9 (ten sam kod w wadze co PLU: 6)"),
+        Cp("PLU: 6; KOD: 9 (ten sam kod w wadze co PLU: 5)")};
+    std::vector<std::string> shown;
+    for (const std::string& reason : reasons) shown.push_back("..." + reason);
+    EXPECT_EQ(host.Texts(TARGO_MSG_WARNING), shown);
+    const std::string log = ReadFile(exchange.File("kasa.log"));
+    for (const std::string& reason : reasons)
+        EXPECT_NE(log.find(reason + "\r\n"), std::string::npos) << reason;
+
+    const std::string result = ReadFile(exchange.File("wynik.exp"));
+    // PLU 0 is never reported in wynik.exp; it and PLU 9 share code 8 and are both sent.
+    EXPECT_EQ(result, "PLU;7;0;9;USU\r\nPLU;9;0;8;DOD\r\nPLU;10;0;10;DOD\r\n");
+    const std::string records = ReadFile(driver.File("dibal.exp"));
+    EXPECT_NE(records.find("M000008", records.find("M000008") + 1), std::string::npos);
+    EXPECT_EQ(records.find('-'), std::string::npos);
+    EXPECT_EQ(records.find("M000009"), std::string::npos);
+    EXPECT_NE(records.find("B000009"), std::string::npos);
+}
+
 // A file that yields no goods (empty, or random bytes) is still a success but says so, and a
 // file with UTF-8 names warns that the scale will show them garbled; a Windows-1250 file with
 // Polish letters gets neither warning.

@@ -132,7 +132,10 @@ TEST_P(ProgressUnits, CountTheLinesOfEveryGoods) {
     KSTowRec goods = Goods(1, "123");
     goods.opis2 = c.opis2;
     goods.opis1 = "1,2";
-    Prepare({goods, goods});
+    KSTowRec other = goods;  // another goods of the same shape, under its own code
+    other.plu = 2;
+    other.kod = "124";
+    Prepare({goods, other});
     const std::string text = RecordText();
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     EXPECT_EQ(Action().Plan.ProgressUnits, 2 * c.units);

@@ -111,7 +111,9 @@ const std::vector<ModuleKeys>& DriverKeys() {
           "AEksportDodajKomTargoDLL_Z", "SkalnixAOdrzuconeMsgAdd", "SkalnixAOdrzuconeDalej",
           "SkalnixAOdrzuconeheader", "OdrzuconeheaderdtDateTime", "SkalnixAPrepareNstr", "SkalnixABrakTowarow", "SkalnixAUtf8Nazwy",
           "SkalnixAPrepareNstr_00001", "SkalnixAPrepareNstr_00002", "SkalnixABrakSzablonuKod",
-          "SkalnixABrakSzablonu"}},
+          "SkalnixABrakSzablonu", "SkalnixAPrepareUjemne", "SkalnixAPrepareUjemne_00001",
+          "SkalnixAPrepareUjemne_00002", "SkalnixAPrepareDubel", "SkalnixAPrepareDubel_00001",
+          "SkalnixAPrepareDubel_00002"}},
     };
     return keys;
 }
