@@ -34,6 +34,21 @@ bool IsWholeNumber(const std::string& text) {
     }
 }
 
+// A control character (a line end above all) in a text written into DibalCom's files would
+// split or cut their lines.
+bool HasControlCharacter(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+}
+
+void RefuseControlCharacters(const std::string& name, const std::string& value) {
+    if (HasControlCharacter(value))
+        throw Exception(DriverText("SkalnixAReadParaZnakSter",
+                                   "Wartość parametru zawiera znak sterujący: ") +
+                        name);
+}
+
 }  // namespace
 
 namespace dibal {
@@ -65,6 +80,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
 
     s.ScaleGroup = host.ParamAsInt("DibalGrupa");
     s.ScaleAddress = host.ParamAsString("DibalAdres");
+    RefuseControlCharacters("DibalAdres", s.ScaleAddress);
 
     const int port = StrToInt(host.ParamAsString("DibalPort"));
     if (port == 0) {
@@ -98,6 +114,8 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
     s.MuxChannel = host.ParamAsInt("DibalMuxChannel");
     s.UserConfig = host.ParamAsInt("DibalUserConfigTxt") != 0;
     s.IpAddress = host.ParamAsString("DibalIPAddress");
+    // Only a network connection writes it into DibalCom's control file.
+    if (s.ConnectionType >= 2) RefuseControlCharacters("DibalIPAddress", s.IpAddress);
     return s;
 }
 

@@ -180,6 +180,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrictSettings,
                                            StrictCase{"DibalBaudRate", "x"},
                                            StrictCase{"DibalBaudRate", ""}));
 
+struct ControlCase {
+    const char* parameter;
+    std::string value;
+    const char* port;
+    bool refused;
+};
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << c.parameter << " of " << c.value.size() << " bytes, port " << c.port;
+}
+
+class ControlCharacters : public RecordsTest, public ::testing::WithParamInterface<ControlCase> {};
+
+// A line end in a text that goes into DibalCom's files would split every record line (or the
+// control file's line) in two: the export ends naming the parameter instead.
+TEST_P(ControlCharacters, InTextsForDibalComEndTheOperationNamingTheParameter) {
+    const ControlCase& c = GetParam();
+    host.params[c.parameter] = c.value;
+    host.params["DibalPort"] = c.port;
+    if (!c.refused) {
+        EXPECT_NO_THROW(Action().ReadSettings());
+        return;
+    }
+    try {
+        Action().ReadSettings();
+        ADD_FAILURE() << "accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  Cp("Wartość parametru zawiera znak sterujący: ") + c.parameter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlCharacters,
+    ::testing::Values(ControlCase{"DibalAdres", "\r\n", "0", true},
+                      ControlCase{"DibalAdres", "0\n", "1", true},
+                      ControlCase{"DibalAdres", "\t1", "0", true},
+                      ControlCase{"DibalAdres", "\x7f", "0", true},
+                      ControlCase{"DibalAdres", " 1", "0", false},
+                      ControlCase{"DibalIPAddress", "10.0.0.1\r\n", "10", true},
+                      ControlCase{"DibalIPAddress", "10.0.0.1\r\n", "9", true},
+                      // A file-only export never writes the address anywhere.
+                      ControlCase{"DibalIPAddress", "10.0.0.1\r\n", "0", false}));
+
 TEST_F(RecordsTest, SettingsAreReadAfreshEveryTime) {
     Action().ReadSettings();
     host.params["DibalSeria"] = "2";
