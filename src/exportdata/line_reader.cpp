@@ -4,14 +4,22 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "runtime/exceptions.h"
 
-BlockLineReader::BlockLineReader(const std::string& path, size_t blockSize)
+ELineTooLong::ELineTooLong(int lineNumber, size_t maxLine)
+    : EInOutError("Line " + std::to_string(lineNumber) + " is longer than " +
+                  std::to_string(maxLine) + " bytes"),
+      line(lineNumber),
+      bound(maxLine) {}
+
+BlockLineReader::BlockLineReader(const std::string& path, size_t blockSize, size_t maxLine)
     : path_(path),
       buffer_(std::make_unique_for_overwrite<char[]>(blockSize < 16 ? 16 : blockSize)),
-      capacity_(blockSize < 16 ? 16 : blockSize) {
+      capacity_(blockSize < 16 ? 16 : blockSize),
+      maxLine_(maxLine) {
     // The runtime's file object's own words.
     if (!platform::env().OpenFile(path, platform::FileMode::Read, file_))
         throw EInOutError("Cannot open file \"" + path + "\"");
@@ -22,6 +30,12 @@ void BlockLineReader::Rewind() {
         throw EInOutError("Cannot read file \"" + path_ + "\"");  // the runtime's text
     begin_ = end_ = 0;
     eof_ = false;
+    lineNumber_ = 0;
+}
+
+void BlockLineReader::Handed(size_t length) {
+    ++lineNumber_;
+    if (length > maxLine_) throw ELineTooLong(lineNumber_, maxLine_);
 }
 
 bool BlockLineReader::Fill() {
@@ -31,6 +45,9 @@ bool BlockLineReader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
+    // The unread bytes hold no whole line: past the bound (and a CR that may start its line
+    // end) the line is too long, and reading more of it would only grow the buffer.
+    if (end_ > maxLine_ + 1) throw ELineTooLong(lineNumber_ + 1, maxLine_);
     if (end_ == capacity_) {  // a line longer than a block
         auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
         std::memcpy(larger.get(), buffer_.get(), end_);
@@ -62,17 +79,20 @@ bool BlockLineReader::Buffered(std::string_view& line, bool& crlf) {
         crlf = cr + 1 < data + end_ && cr[1] == '\n';
         line = std::string_view(start, len);
         begin_ += len + (crlf ? 2 : 1);
+        Handed(len);
         return true;
     }
     crlf = false;
     if (lf) {
         line = std::string_view(start, scan);
         begin_ += scan + 1;
+        Handed(scan);
         return true;
     }
     if (!eof_ || avail == 0) return false;
     line = std::string_view(start, avail);  // the last line has no line end
     begin_ = end_;
+    Handed(avail);
     return true;
 }
 

@@ -8,11 +8,26 @@
 #include <string_view>
 
 #include "platform/env.h"
+#include "runtime/exceptions.h"
+
+// A line longer than a reader's bound (line end aside). `line` counts from 1.
+class ELineTooLong : public EInOutError {
+public:
+    ELineTooLong(int line, size_t bound);
+    int line;
+    size_t bound;
+};
 
 class BlockLineReader {
 public:
-    // Opens the file; a file that cannot be opened throws the runtime's file error.
-    explicit BlockLineReader(const std::string& path, size_t blockSize = 1 << 20);
+    // The longest line handed out: no record of an export file comes near it, and a longer
+    // "line" (a file without line ends) would otherwise be held whole in memory.
+    static constexpr size_t kMaxLineBytes = 1 << 20;
+
+    // Opens the file; a file that cannot be opened throws the runtime's file error. A line
+    // longer than `maxLine` throws ELineTooLong when it is reached.
+    explicit BlockLineReader(const std::string& path, size_t blockSize = 1 << 20,
+                             size_t maxLine = kMaxLineBytes);
     ~BlockLineReader() = default;
     BlockLineReader(const BlockLineReader&) = delete;
     BlockLineReader& operator=(const BlockLineReader&) = delete;
@@ -33,6 +48,8 @@ public:
 
 private:
     bool Fill();  // reads more bytes behind the unread ones; false at the end of the file
+    // Counts a line handed out; throws for one longer than the bound.
+    void Handed(size_t length);
 
     std::string path_;
     std::unique_ptr<platform::File> file_;
@@ -43,4 +60,6 @@ private:
     size_t begin_ = 0;  // first unread byte
     size_t end_ = 0;    // one past the last byte read
     bool eof_ = false;
+    size_t maxLine_;
+    int lineNumber_ = 0;  // lines handed out since the start
 };

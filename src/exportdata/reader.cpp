@@ -108,9 +108,12 @@ bool IsGoodsLine(std::string_view line) {
 // Lines of the file and, among them, the goods lines (for reserving the goods table); each
 // line also goes to `archive` when there is one. Lines ending in CR LF in the file go to the
 // archive as they lie in the reader's buffer, many at a time: they are what the archive holds.
-void CountLines(BlockLineReader& reader, ArchiveCopy* archive, int& lines, int& goods) {
+void CountLines(BlockLineReader& reader, ArchiveCopy* archive, TLProgress* operation,
+                int& lines, int& goods) {
     std::string_view line;
     lines = goods = 0;
+    platform::Env& os = platform::env();
+    std::int64_t last = os.NowMicros();
     const char* runBegin = nullptr;  // the CR LF lines not yet given to the archive
     const char* runEnd = nullptr;
     auto flush = [&] {
@@ -126,6 +129,14 @@ void CountLines(BlockLineReader& reader, ArchiveCopy* archive, int& lines, int& 
             crlf = false;  // taken line by line
         }
         ++lines;
+        // A long first pass still lets the user (or the host's time limit) stop the export.
+        if (operation && lines % kLinesPerClockCheck == 0) {
+            const std::int64_t now = os.NowMicros();
+            if (now - last > kPauseIntervalMicros) {
+                last = now;
+                operation->CheckStop();
+            }
+        }
         if (archive) {
             const char* const lineEnd = line.data() + line.size();
             if (!crlf) {
@@ -159,17 +170,24 @@ void KSExpBuf::ReadFromFile(const std::string& path, bool sort, int archiveKind)
         // can neither lose goods nor put another file into the archive.
         const std::string archivePath = DirectoryOf(path) + "ARCH2.EXP";
         int lines = 0, goods = 0;
+        // A pipe or a device is no export file: reading one may never end (a pipe no one
+        // writes) or never find a line end (/dev/zero). A directory fails to open as before.
+        platform::Env& system = platform::env();
+        if (system.PathExists(path) && !system.FileExists(path) && !system.DirectoryExists(path))
+            throw EInOutError(expbuftext::Get(lg_, "ReadFromFileNotAFile",
+                                              "Plik eksportowy nie jest zwykłym plikiem: ") +
+                              path);
         if (archivePath == path) {
             // Archived into itself: the copy is made whole before the file is read.
             TLTools().ArchiveFile(path, archivePath, lg_, true, archiveKind, true, std::string());
         }
         BlockLineReader reader(path);
         if (archivePath == path) {
-            CountLines(reader, nullptr, lines, goods);
+            CountLines(reader, nullptr, operation_, lines, goods);
         } else {
             TLTools().StartNewGenerationWhenFull(archivePath);
             ArchiveCopy archive(archivePath, lg_, true, archiveKind, true, std::string());
-            CountLines(reader, &archive, lines, goods);
+            CountLines(reader, &archive, operation_, lines, goods);
             archive.Close();
         }
         reader.Rewind();
@@ -191,7 +209,10 @@ void KSExpBuf::ReadFromFile(const std::string& path, bool sort, int archiveKind)
                 const std::int64_t now = os.NowMicros();
                 if (now - last > kPauseIntervalMicros) {
                     last = now;
-                    if (operation_) operation_->SetProgress(i);
+                    if (operation_) {
+                        operation_->SetProgress(i);
+                        operation_->CheckStop();
+                    }
                     os.SleepMs(20);  // lets the host's window breathe
                 }
             }
@@ -215,6 +236,14 @@ void KSExpBuf::ReadFromFile(const std::string& path, bool sort, int archiveKind)
             Sort(0, towary.GetCount() - 1);
             Sorted = true;
         }
+    } catch (const ELineTooLong& e) {
+        if (operation_) operation_->SetStageType(TARGO_STAGE_ERROR);
+        throw EInOutError(expbuftext::Get(lg_, "ReadFromFileLineTooLong",
+                                          "Wiersz pliku eksportowego jest za długi (najwyżej "
+                                          "bajtów: ") +
+                          std::to_string(e.bound) + ")" +
+                          expbuftext::Get(lg_, "ReadFromFileLineNumber", " (wiersz ") +
+                          std::to_string(e.line) + ")");
     } catch (...) {
         if (operation_) operation_->SetStageType(TARGO_STAGE_ERROR);
         throw;

@@ -58,13 +58,19 @@ const std::vector<std::string>& TKSActionBase::HostList() {
     if (hostList_) return *hostList_;
     hostList_ = std::make_unique<std::vector<std::string>>();
     // The host ends the list: a zero answer or an empty item.
-    for (int index = 0; index < INT_MAX; ++index) {
+    for (int index = 0;; ++index) {
         auto item = reinterpret_cast<TargoCbListItem>(Callback(TARGO_CB_LIST_ITEM));
         if (item == nullptr) break;
         char buf[TARGODLL_BUFSIZE] = {};
         if (item(Library->HostContext(), OperationContext, index, buf) == 0) break;
         std::string text = Trim(hostbuf::ReadIn(buf));
         if (text.empty()) break;
+        if (index == kMaxHostListItems) {
+            hostList_.reset();  // asked again, the host is asked again
+            throw Exception(Text("TKSActioHostListExceptio",
+                                 "Lista podana przez program nie kończy się (pozycji ponad ") +
+                            std::to_string(kMaxHostListItems) + ")");
+        }
         hostList_->push_back(std::move(text));
     }
     return *hostList_;
@@ -78,6 +84,10 @@ bool TKSActionBase::BreakRequested() {
 
 void TKSActionBase::CheckBreak() {
     if (BreakRequested()) throw EAbort("Operation aborted");
+}
+
+void TKSActionBase::CheckStop() {
+    if (Callback(TARGO_CB_BREAK_QUERY) != nullptr) CheckBreak();
 }
 
 std::string TKSActionBase::ParamAsString(const std::string& name) {

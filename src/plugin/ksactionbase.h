@@ -42,9 +42,15 @@ public:
 
     // Toolkit.
     const TMLgExtTools* GetLgTools() const override;
+    // The host's list (the weighted-code templates), fetched once. A host whose list goes on
+    // past kMaxHostListItems ends the operation with an error instead of calling forever.
     const std::vector<std::string>& HostList();
+    static constexpr int kMaxHostListItems = 1000;
     bool BreakRequested();
     void CheckBreak();  // throws EAbort when the host asks to stop
+    // CheckBreak for long steps of a buffer: only a host that has a break query is asked, so
+    // that a host without one is never stopped in the middle of reading.
+    void CheckStop() override;
     std::string ParamAsString(const std::string& name);
     int ParamAsInt(const std::string& name);
     std::string ParamAsDir(const std::string& name);

@@ -16,6 +16,8 @@ public:
     virtual void SetProgress(int position) = 0;
     virtual void SetStageType(int type) = 0;
     virtual const TMLgExtTools* GetLgTools() const = 0;
+    // Throws the stop exception when the user asked to stop; long steps ask now and then.
+    virtual void CheckStop() {}
 };
 
 // One stage of work in the host's window: started when the scope begins, marked failed when an

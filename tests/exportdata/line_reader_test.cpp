@@ -60,6 +60,42 @@ TEST(LineReaderTest, CrLfSplitAcrossTwoBlocksIsOneLineEnd) {
     EXPECT_EQ(Lines(path, 16), (std::vector<std::string>{std::string(15, 'a'), "b"}));
 }
 
+// A line past the bound is an error naming it, wherever the blocks cut the file; a line of
+// the bound's length, with any line end or none, is read.
+TEST(LineReaderTest, ALineLongerThanTheBoundIsAnErrorNamingIt) {
+    const struct {
+        std::string bytes;
+        int tooLong;  // the line named, 0: read whole
+    } cases[] = {
+        {"ab\r\ncdef\r\n", 0},
+        {"ab\r\ncdef\r", 0},
+        {"ab\ncdef", 0},
+        {"ab\r\ncdefg\r\nh\r\n", 2},
+        {"abcde", 1},
+        {"x\ny\n" + std::string(100, 'z'), 3},
+        {"x\r\n" + std::string(100, 'z') + "\r\n", 2},
+    };
+    TempDir dir;
+    const std::string path = dir.File("lines.txt");
+    for (const auto& c : cases) {
+        WriteBytes(path, c.bytes);
+        for (const size_t block : {16, 17, 64, 1 << 20}) {
+            SCOPED_TRACE(c.bytes.substr(0, 12) + " block " + std::to_string(block));
+            BlockLineReader reader(path, block, 4);
+            std::string_view line;
+            int read = 0;
+            try {
+                while (reader.Next(line)) ++read;
+                EXPECT_EQ(c.tooLong, 0) << "no error";
+            } catch (const ELineTooLong& e) {
+                EXPECT_EQ(e.line, c.tooLong);
+                EXPECT_EQ(read, c.tooLong - 1);
+                EXPECT_EQ(e.Message(), "Line " + std::to_string(c.tooLong) + " is longer than 4 bytes");
+            }
+        }
+    }
+}
+
 TEST(LineReaderTest, AMissingFileIsAFileError) {
     TempDir dir;
     EXPECT_THROW(BlockLineReader(dir.File("missing.exp")), EInOutError);

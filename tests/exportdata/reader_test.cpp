@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "exportdata/line_reader.h"
 #include "expbuf_fixture.h"
+#include "support/fake_clock.h"
 #include "runtime/exceptions.h"
 
 namespace {
@@ -137,6 +144,80 @@ TEST_F(ReaderTest, AMissingFileOrADirectoryIsAFileErrorAndCreatesNoArchive) {
         EXPECT_EQ(progress.calls.back(), "type 1");
         EXPECT_FALSE(std::ifstream(dir.File("ARCH2.EXP")).good());
     }
+}
+
+#ifndef _WIN32
+// A pipe nobody writes would hold the export forever and a device without line ends would fill
+// the memory: only a regular file (or a link to one) is read.
+TEST_F(ReaderTest, OnlyARegularFileIsRead) {
+    const std::string fifo = dir.File("fifo.exp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.File("zero.exp");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string regular = Write(GoodsLine() + "\r\n");
+    const std::string linked = dir.File("linked.exp");
+    std::filesystem::create_symlink(regular, linked);
+    for (const std::string& path : {fifo, zero}) {
+        KSExpBuf buf(nullptr);
+        try {
+            buf.ReadFromFile(path, false, -1);
+            ADD_FAILURE() << "read " << path;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), Cp("Plik eksportowy nie jest zwykłym plikiem: ") + path);
+        }
+    }
+    KSExpBuf buf(nullptr);
+    buf.ReadFromFile(linked, false, -1);
+    EXPECT_EQ(buf.LiczbaTowarow, 1);
+}
+#endif
+
+// One line past the bound ends the read naming the line, before the goods are analysed; a
+// line of the bound's length is only a long line.
+TEST_F(ReaderTest, ALineLongerThanTheBoundIsAnErrorNamingTheLine) {
+    const size_t bound = BlockLineReader::kMaxLineBytes;
+    const std::string longName = GoodsLine("2", "7", "DOD", ";" + std::string(bound - 80, 'o'));
+    ASSERT_LE(longName.size(), bound);
+    {
+        KSExpBuf buf(nullptr);
+        Read(buf, GoodsLine() + "\r\n" + longName + "\r\n");
+        EXPECT_EQ(buf.LiczbaTowarow, 2);
+    }
+    RecordingProgress progress;
+    KSExpBuf buf(&progress);
+    try {
+        Read(buf, GoodsLine() + "\r\n" + GoodsLine() + "\r\n" + std::string(bound + 1, 'x') +
+                      "\r\n" + GoodsLine() + "\r\n");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), Cp("Wiersz pliku eksportowego jest za długi (najwyżej bajtów: ") +
+                                   std::to_string(bound) + ") (wiersz 3)");
+    }
+    EXPECT_EQ(buf.LiczbaTowarow, 0);
+    EXPECT_EQ(progress.calls.back(), "type 1");
+}
+
+// A long first pass (the copy into the archive and the count) asks the stop question too, so
+// that a host's time limit or the user's stop ends it.
+TEST_F(ReaderTest, TheFirstPassAsksTheStopQuestion) {
+    class StoppingProgress : public RecordingProgress {
+    public:
+        void CheckStop() override {
+            calls.push_back("stop?");
+            throw EAbort("Operation aborted");
+        }
+    };
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += GoodsLine(std::to_string(i + 1)) + "\r\n";
+    const FakeClock clock(2000000);  // every reading of the clock is two seconds on
+    StoppingProgress progress;
+    KSExpBuf buf(&progress);
+    EXPECT_THROW(Read(buf, text), EAbort);
+    ASSERT_GE(progress.calls.size(), 2u);
+    EXPECT_EQ(progress.calls[progress.calls.size() - 2], "stop?");
+    for (const std::string& call : progress.calls)
+        EXPECT_EQ(call.find("start 3"), std::string::npos) << "the analysis began: " << call;
+    EXPECT_EQ(buf.LiczbaTowarow, 0);
 }
 
 TEST_F(ReaderTest, TheFileIsArchivedBesideItWithTheKind) {

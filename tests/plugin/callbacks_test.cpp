@@ -235,6 +235,29 @@ TEST(OperationCallbacks, HostListEndsAtZeroOrBlankAndIsFetchedOnce) {
     }
 }
 
+// A host whose list never ends (it answers every index) is stopped at the bound with an error;
+// a list of exactly the bound's length is whole.
+TEST(OperationCallbacks, HostListThatNeverEndsIsAnError) {
+    const int bound = TKSActionBase::kMaxHostListItems;
+    for (const int items : {bound, bound + 1, 5 * bound}) {
+        TestHost host;
+        host.list.assign(static_cast<std::size_t>(items), "21GGSSSSWWWWC");
+        auto op = MakeProbe(host);
+        if (items == bound) {
+            EXPECT_EQ(op->HostList().size(), static_cast<std::size_t>(bound));
+            continue;
+        }
+        try {
+            op->HostList();
+            ADD_FAILURE() << items << " items accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), Cp("Lista podana przez program nie kończy się (pozycji ponad ") +
+                                       std::to_string(bound) + ")");
+        }
+        EXPECT_EQ(host.listCalls, bound + 1) << items;
+    }
+}
+
 TEST(OperationCallbacks, BreakAndSaveFollowTheHostsAnswers) {
     TestHost host;
     auto op = MakeProbe(host);
