@@ -161,6 +161,8 @@ void PrintExportSummary(const std::string& exchange, const std::string& driverDi
     // The files are read a block at a time: they reach hundreds of megabytes.
     std::error_code ec;
     in.kasaPath = exchange + "kasa.exp";
+    // A pipe would hold the summary forever, a device never end: neither is counted.
+    if (!std::filesystem::is_regular_file(in.kasaPath, ec)) in.kasaPath.clear();
     in.wynikPath = exchange + "wynik.exp";
     in.resultFound = std::filesystem::is_regular_file(in.wynikPath, ec);
     if (!driverDir.empty()) {
@@ -248,13 +250,31 @@ int RunOperation(const Options& o, int code, int flags) {
                      exchange.c_str());
         return kExitUsage;
     }
-    data.exchangeDir = Utf8ToCp1250(exchange);
+    bool lossless = true;
+    data.exchangeDir = Utf8ToCp1250(exchange, &lossless);
+    if (!lossless) {
+        // The driver would be handed '?' in its place and open another directory.
+        std::fprintf(stderr,
+                     "skalnix-host: exchange directory %s holds a character that Windows-1250 "
+                     "cannot write\n",
+                     exchange.c_str());
+        return kExitUsage;
+    }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
         std::fprintf(stderr, "skalnix-host: exchange directory path longer than %d bytes\n",
                      TARGODLL_DIRSIZE - 1);
         return kExitUsage;
     }
-    for (const auto& t : p.settings.templates) data.templates.push_back(Utf8ToCp1250(t));
+    for (const auto& t : p.settings.templates) {
+        data.templates.push_back(Utf8ToCp1250(t, &lossless));
+        if (!lossless) {
+            std::fprintf(stderr,
+                         "skalnix-host: template %s holds a character that Windows-1250 cannot "
+                         "write\n",
+                         t.c_str());
+            return kExitUsage;
+        }
+    }
     data.translations = p.hasTranslations ? &p.translations : nullptr;
     data.refuseSave = o.refuseSave;
 

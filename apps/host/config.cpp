@@ -25,10 +25,18 @@ void SplitTemplates(std::string_view list, std::vector<std::string>& out) {
 
 std::string DirectoryPath(const std::string& path) {
     std::error_code ec;
-    std::string dir = std::filesystem::absolute(path.empty() ? "." : path, ec)
-                          .lexically_normal()
-                          .string();
-    if (ec) dir = path;
+    // The system resolves the path, links included: "link/.." is the parent of the link's
+    // target, as every program opening the path finds it, not the directory holding the link.
+    // A part that does not exist yet is taken as written.
+    std::string dir =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path.empty() ? "." : path, ec),
+                                          ec)
+            .string();
+    if (ec) {
+        ec.clear();
+        dir = std::filesystem::absolute(path.empty() ? "." : path, ec).lexically_normal().string();
+        if (ec) dir = path;
+    }
     if (dir.empty() || dir.back() != PathSeparator()) dir += PathSeparator();
     return dir;
 }

@@ -37,7 +37,8 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
                   const std::string& exchange, const std::string& lang, HostSettings& out,
                   std::string& error);
 
-// An absolute directory path ending with the separator (UTF-8 in, UTF-8 out).
+// An absolute directory path ending with the separator (UTF-8 in, UTF-8 out), resolved by the
+// system: links are followed before "..", as opening the path would.
 std::string DirectoryPath(const std::string& path);
 
 }  // namespace host

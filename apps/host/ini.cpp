@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace host {
 
@@ -127,14 +128,31 @@ bool ReadIniFile(const std::string& path, IniFile& out, std::string& error) {
         error = path + " is a directory, not an INI file";
         return false;
     }
+    // A pipe or a device (/dev/zero) may never end: only a regular file is read.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = path + " is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
         return false;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (!ParseIni(buf.str(), out, error)) {
+    // Read whole or not at all: a configuration cut short would be taken for a smaller one.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (text.size() + static_cast<size_t>(in.gcount()) > kMaxIniFileBytes) {
+            error = path + " is larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
+            return false;
+        }
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        error = "cannot read " + path + " to its end";
+        return false;
+    }
+    if (!ParseIni(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -6,6 +6,7 @@
 // closing quote of a quoted value. Escapes in values: \r, \n, \t, \" and \\.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,11 @@ struct IniFile {
 // Parses `text`; on a malformed line returns false with `error` naming the line.
 bool ParseIni(std::string_view text, IniFile& out, std::string& error);
 
-// Reads and parses a file; false with `error` when it cannot be read or parsed.
+// The largest INI file read: a configuration or translation file is a few kilobytes.
+inline constexpr size_t kMaxIniFileBytes = 4 << 20;
+
+// Reads and parses a regular file read whole; false with `error` when it cannot be read to its
+// end, is larger than kMaxIniFileBytes, or cannot be parsed.
 bool ReadIniFile(const std::string& path, IniFile& out, std::string& error);
 
 // Decodes the escapes of one value (see above); an unknown escape is kept as written.

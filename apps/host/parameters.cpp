@@ -75,6 +75,15 @@ std::string ChoicePosition(const ParameterDef& def, const std::string& cp1250) {
     return std::string();
 }
 
+// The first control character of a value (a byte below 32, or 127), or -1. A line end would
+// split a record line the driver writes, and a zero byte would cut the value in the driver's
+// buffer.
+int FirstControlCharacter(const std::string& value) {
+    for (const char c : value)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return static_cast<unsigned char>(c);
+    return -1;
+}
+
 }  // namespace
 
 ParameterValue DefaultValue(const ParameterDef& def) {
@@ -116,6 +125,11 @@ bool ResolveParameters(const std::vector<ParameterDef>& catalogue,
             error = where + shown + " holds a character that Windows-1250 cannot write";
             return false;
         }
+        if (const int code = FirstControlCharacter(value); code >= 0) {
+            error = where + def->name + " holds a control character (code " +
+                    std::to_string(code) + "); a parameter value is one line of text";
+            return false;
+        }
         if (def->type == kTypeChoice && !def->listTexts.empty()) {
             value = ChoicePosition(*def, value);
             if (value.empty()) {
@@ -133,7 +147,14 @@ bool ResolveParameters(const std::vector<ParameterDef>& catalogue,
             }
             value = std::to_string(number);
         } else if (def->type == kTypeDirectory && !Trim(value).empty()) {
-            value = Utf8ToCp1250(DirectoryPath(v.value));
+            // The absolute path may take characters from the current directory.
+            const std::string path = DirectoryPath(v.value);
+            value = Utf8ToCp1250(path, &lossless);
+            if (!lossless) {
+                error = where + def->name + " is the directory \"" + path +
+                        "\", which holds a character that Windows-1250 cannot write";
+                return false;
+            }
         }
         // A value filling the driver's buffer to its last character may have been cut on the
         // way, so the driver refuses it: the longest the host hands over is one less.

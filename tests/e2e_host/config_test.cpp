@@ -12,6 +12,7 @@
 #include "config.h"
 #include "parameters.h"
 #include "hostos.h"
+#include "ini.h"
 #include "deadline.h"
 #include "session.h"
 #include "suggest.h"
@@ -107,6 +108,14 @@ TEST(HostConfig, RefusesValuesTheParameterCannotTakeNamingItsSourceAndChoices) {
         {{"DibalSeria", "X", "--set"}, {"DibalSeria", "H2"}},
         {{"DibalPodgrupaPLU", std::string(300, '1'), "--set"}, {"DibalPodgrupaPLU", "300 bytes", "at most 299"}},
         {{"DibalPodgrupaPLU", "€→", "--set"}, {"DibalPodgrupaPLU", "Windows-1250"}},
+        // A line end would split the driver's record lines, a zero byte cut the value.
+        {{"DibalPodgrupaPLU", "0\r\n", "x.ini:4"},
+         {"x.ini:4: ", "DibalPodgrupaPLU", "control character (code 13)"}},
+        {{"DibalPodgrupaPLU", std::string("1\0" "2", 3), "x.ini:5"},
+         {"x.ini:5: ", "DibalPodgrupaPLU", "control character (code 0)"}},
+        {{"DibalPodgrupaPLU", "\t1", "--set"}, {"DibalPodgrupaPLU", "(code 9)"}},
+        {{"DibalPodgrupaPLU", "1\x7f", "--set"}, {"DibalPodgrupaPLU", "(code 127)"}},
+        {{"DibalKatalogDrv", "dibal\ncom", "--set"}, {"DibalKatalogDrv", "(code 10)"}},
         {{"DibalPortt", "1", "y.ini:9"}, {"y.ini:9: ", "DibalPortt", "did you mean 'DibalPort'"}},
         {{"Nothing", "1", "--set"}, {"Nothing"}},
     };
@@ -119,6 +128,34 @@ TEST(HostConfig, RefusesValuesTheParameterCannotTakeNamingItsSourceAndChoices) {
             EXPECT_NE(error.find(part), std::string::npos) << error << " lacks " << part;
     }
 }
+
+#ifndef _WIN32
+// Paths are resolved by the system: "link/.." is the parent of the link's target, the directory
+// every program opening the path reaches. A directory whose resolved path holds characters
+// Windows-1250 lacks is refused, though the value itself is plain ASCII.
+TEST(HostConfig, DirectoriesAreResolvedByTheSystem) {
+    namespace fs = std::filesystem;
+    const fs::path base = UniqueTempFile("host_paths", "");
+    fs::create_directories(base / "a" / "b");
+    fs::create_directories(base / "\xD1\x91\xD0\xB6");  // "ёж"
+    fs::create_symlink(base / "a" / "b", base / "lnk");
+    fs::create_symlink(base / "\xD1\x91\xD0\xB6", base / "cyr");
+    const std::string real = fs::canonical(base).string();
+
+    EXPECT_EQ(DirectoryPath((base / "lnk" / "..").string()), real + "/a/");
+    EXPECT_EQ(DirectoryPath((base / "lnk" / "new" / "..").string()), real + "/a/b/");
+    EXPECT_EQ(DirectoryPath((base / "missing" / "x").string()), real + "/missing/x/");
+
+    std::map<std::string, ParameterValue> out;
+    std::string error;
+    EXPECT_FALSE(ResolveParameters(SmallCatalogue(),
+                                   Set({{"DibalKatalogDrv", (base / "cyr" / "dibalcom").string()}}),
+                                   out, error));
+    EXPECT_NE(error.find("DibalKatalogDrv"), std::string::npos) << error;
+    EXPECT_NE(error.find("Windows-1250"), std::string::npos) << error;
+    fs::remove_all(base);
+}
+#endif
 
 TEST(HostConfig, LoadsFileAndCommandLineOverrides) {
     const auto path = UniqueTempFile("host_config", ".ini");
@@ -155,6 +192,19 @@ TEST(HostConfig, LoadsFileAndCommandLineOverrides) {
     // A directory is no configuration, not an empty one.
     EXPECT_FALSE(LoadSettings(path.parent_path().string(), {}, "", "", s, error));
     EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
+    // Nor is what cannot be read whole: a device without end, or a file past the bound.
+#ifndef _WIN32
+    EXPECT_FALSE(LoadSettings("/dev/zero", {}, "", "", s, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+#endif
+    {
+        std::ofstream big(path, std::ios::binary);
+        big << "[driver]\nDibalSeria = L\n";
+        big << std::string(kMaxIniFileBytes, ';');
+    }
+    EXPECT_FALSE(LoadSettings(path.string(), {}, "", "", s, error));
+    EXPECT_NE(error.find("larger than " + std::to_string(kMaxIniFileBytes)), std::string::npos)
+        << error;
 }
 
 TEST(HostCli, ParsesCommandsAndRejectsBadUseWithASuggestion) {

@@ -6,6 +6,7 @@
 
 
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ protected:
     e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
         request.args = {SKALNIX_HOST_EXE};
         request.args.insert(request.args.end(), args.begin(), args.end());
-        request.workDir = dir_.string();
+        if (request.workDir.empty()) request.workDir = dir_.string();
         return e2e::Run(request);
     }
 
@@ -387,6 +388,64 @@ TEST_F(HostProcess, BadValuesAndUsageEndWithStatusTwoBeforeTheDriverRuns) {
     const auto version = Host({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("skalnix-host ") + SKALNIX_VERSION + "\n");
+}
+
+// Values the driver would get spoiled end with status 2 naming them: a control character that
+// would split the record lines, and a path that Windows-1250 cannot write - given so, or made
+// so by a relative path in a current directory named in other letters.
+TEST_F(HostProcess, ValuesTheDriverWouldGetSpoiledEndWithStatusTwo) {
+    const fs::path ini = dir_ / "control.ini";
+    std::ofstream(ini) << "[host]\nexchange = exchange\n[driver]\nDibalAdres = \"0\\r\\n\"\n";
+    const fs::path cyrillic = dir_ / "\xD1\x91\xD0\xB6";  // "ёж"
+    fs::create_directories(cyrillic / "exchange");
+    fs::create_symlink(cyrillic, dir_ / "cyr");
+    const std::string config = kExamples + "/file-export.ini";
+    const struct {
+        std::vector<std::string> args;
+        std::string workDir;  // empty: the test's directory
+        std::vector<std::string> inError;
+    } cases[] = {
+        {{"export", "--config", ini.string()}, "", {ini.string() + ":4: ", "DibalAdres", "(code 13)"}},
+        {{"export", "--config", config, "--set", "DibalAdres=0\t"}, "", {"DibalAdres", "(code 9)"}},
+        {{"export", "--config", config, "--exchange", "cyr/exchange"}, "",
+         {"exchange directory", "Windows-1250"}},
+        {{"export", "--set", "DibalKatalogDrv=" + (dir_ / "dibalcom").string(), "--exchange", "."},
+         (cyrillic / "exchange").string(),
+         {"exchange directory", "Windows-1250"}},
+        {{"export", "--exchange", (dir_ / "exchange").string(), "--set", "DibalKatalogDrv=dibalcom"},
+         cyrillic.string(),
+         {"--set: ", "DibalKatalogDrv", "Windows-1250"}},
+        {{"export", "--config", "/dev/zero"}, "", {"/dev/zero", "not a regular file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back() + " in " + c.workDir);
+        e2e::RunRequest request;
+        request.workDir = c.workDir;
+        const auto r = Host(c.args, request);
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        for (const auto& part : c.inError) EXPECT_TRUE(Contains(r.err, part)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    // Nothing was made in the letters' place.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find('?'), std::string::npos) << entry.path();
+    EXPECT_FALSE(fs::exists(cyrillic / "dibalcom"));
+    EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
+}
+
+// A kasa.exp that is a pipe nobody writes ends the export at once with the reason, well within
+// the host's time limit, instead of holding it forever.
+TEST_F(HostProcess, ExportFileThatIsAPipeIsRefusedAtOnce) {
+    fs::remove(dir_ / "exchange" / "kasa.exp");
+    ASSERT_EQ(mkfifo((dir_ / "exchange" / "kasa.exp").c_str(), 0600), 0);
+    e2e::RunRequest request;
+    request.timeoutMs = 20000;
+    const auto r = Host({"export", "--timeout", "10", "--config", kExamples + "/file-export.ini"},
+                        request);
+    ASSERT_FALSE(r.timedOut) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "Plik eksportowy nie jest zwykłym plikiem: ")) << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "dibalcom" / "dibal.exp"));
 }
 
 TEST_F(HostProcess, FunctionZeroSaysWhatItWroteAndNeverMakesADrivePathDirectory) {
