@@ -43,12 +43,21 @@ bool LineReader::Next(std::string_view& line) {
     while (true) {
         const std::size_t nl = rest_.find('\n');
         if (nl != std::string_view::npos) {
+            const std::size_t length = nl > 0 && rest_[nl - 1] == '\r' ? nl - 1 : nl;
+            const bool tooLong = skipping_ || length > maxLine_;
+            skipping_ = false;
             line = rest_.substr(0, nl);
             rest_.remove_prefix(nl + 1);
+            if (tooLong) continue;
             break;
         }
+        // Past the bound without a line end: what is read of the line goes at once.
+        if (skipping_ || rest_.size() > maxLine_ + 1) {
+            skipping_ = true;
+            rest_ = {};
+        }
         if (!Fill()) {
-            if (rest_.empty()) return false;
+            if (rest_.empty() || skipping_) return false;
             line = rest_;  // the last line has no line end
             rest_ = {};
             break;

@@ -16,6 +16,10 @@ public:
     // A file that cannot be opened reads as empty; Found() tells. It is read `block` bytes at
     // a time (more for a longer line).
     explicit LineReader(const std::string& path, std::size_t block = std::size_t{1} << 20);
+    // Lines longer than this are passed over, never held whole: no line the driver reads is
+    // longer (it refuses such a file), and one without end would fill the memory.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+    void SetMaxLine(std::size_t bytes) { maxLine_ = bytes; }
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -36,6 +40,8 @@ private:
     std::string_view rest_;  // bytes not yet answered
     std::string_view last_;
     bool unread_ = false;
+    std::size_t maxLine_ = kMaxLineBytes;
+    bool skipping_ = false;  // inside a line too long to answer
 };
 
 }  // namespace host

@@ -61,6 +61,36 @@ TEST(LineReader, UnreadAnswersTheSameLineAgainAcrossABlockEdge) {
     std::filesystem::remove(path);
 }
 
+// A line past the bound is passed over whole, however the blocks cut it, and the buffer never
+// grows for it; the lines around it are read as usual.
+TEST(LineReader, LinesLongerThanTheBoundArePassedOver) {
+    const std::string texts[] = {
+        "a\r\n" + std::string(5000, 'x') + "\r\nb\n" + std::string(12, 'y') + "\nc",
+        std::string(101, 'x') + "\r\n" + std::string(100, 'z') + "\r\nd",
+        "e\n" + std::string(5000, 'x'),
+        std::string(101, 'x') + "\nf",
+    };
+    const std::vector<std::string> expected[] = {
+        {"a", "b", std::string(12, 'y'), "c"},
+        {std::string(100, 'z'), "d"},
+        {"e"},
+        {"f"},
+    };
+    const auto path = UniqueTempFile("long_lines", ".txt");
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        std::ofstream(path, std::ios::binary) << texts[i];
+        LineReader inMemory{std::string_view(texts[i])};
+        inMemory.SetMaxLine(100);
+        EXPECT_EQ(AllLines(inMemory), expected[i]) << i;
+        for (std::size_t block : {1, 7, 64, 1 << 20}) {
+            LineReader file(path.string(), block);
+            file.SetMaxLine(100);
+            EXPECT_EQ(AllLines(file), expected[i]) << i << " block " << block;
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(LineReader, MissingFileReadsAsEmpty) {
     LineReader reader(UniqueTempFile("missing", ".txt").string());
     EXPECT_FALSE(reader.Found());
