@@ -275,7 +275,7 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
 TEST_F(HostProcess, ExportKilledAnywhereLeavesNoTornFile) {
     std::string kasa;
     for (int plu = 1; plu <= 60000; ++plu) {
-        const std::string code = std::to_string(100000 + plu % 900);
+        const std::string code = std::to_string(100000 + plu);  // one scale code per goods
         kasa += "PLU;" + std::to_string(plu) + ";0;21" + code + "00000" + ";Towar " +
                 std::to_string(plu) + ";1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
     }
