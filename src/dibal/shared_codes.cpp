@@ -36,25 +36,45 @@ private:
 }  // namespace
 
 std::unordered_map<int, int> SkalnixAction::SharedScaleCodes() {
-    std::unordered_map<int, int> shared;  // row -> PLU of another goods of its code
     KSTowColumns columns;
     for (const int column : {colPlu, colKod, colStatus}) columns.set(static_cast<std::size_t>(column));
-    std::unordered_map<int, std::pair<int, int>> firstOfCode;  // code -> row, PLU
+    // Per code: the first PLU met and, once there is one, another PLU. The same PLU twice is
+    // one goods of the host written twice: the scale keeps its last record, as the host meant.
+    struct CodeUse {
+        int firstPlu;
+        int otherPlu;
+        bool shared;
+    };
+    std::unordered_map<int, CodeUse> uses;
+    struct Candidate {
+        int row, code, plu;
+    };
+    std::vector<Candidate> candidates;
     KSTowRec goods;
     std::string code;
-    QuietRejections quiet(RejectedList);
-    for (int i = 0; i < ExpBuf->LiczbaTowarow; ++i) {
-        ExpBuf->CzytajRec(i, goods, columns);
-        // Deletions take a code off the scale and PLU 0 names no goods of the host: neither
-        // makes a pair. Goods kept back before their code is made do not either.
-        if (goods.plu == 0 || goods.status < stDod || goods.status > stCen) continue;
-        if (ExpBuf->BadNumberFields.count(goods.nr_buf) != 0 || LacksCodeTemplates(goods)) continue;
-        if (!FormatPluCode(goods, code)) continue;
-        const auto [first, isNew] = firstOfCode.try_emplace(CodeNumberOf(code), i, goods.plu);
-        if (isNew) continue;
-        // A third goods of a code names the first; the first names the second.
-        shared.emplace(i, first->second.second);
-        shared.emplace(first->second.first, goods.plu);
+    {
+        QuietRejections quiet(RejectedList);
+        for (int i = 0; i < ExpBuf->LiczbaTowarow; ++i) {
+            ExpBuf->CzytajRec(i, goods, columns);
+            // Deletions take a code off the scale and PLU 0 names no goods of the host: neither
+            // makes a pair. Goods kept back before their code is made do not either.
+            if (goods.plu == 0 || goods.status < stDod || goods.status > stCen) continue;
+            if (ExpBuf->BadNumberFields.count(goods.nr_buf) != 0 || LacksCodeTemplates(goods))
+                continue;
+            if (!FormatPluCode(goods, code)) continue;
+            const int number = CodeNumberOf(code);
+            candidates.push_back({i, number, goods.plu});
+            const auto [use, isNew] = uses.try_emplace(number, CodeUse{goods.plu, 0, false});
+            if (!isNew && !use->second.shared && goods.plu != use->second.firstPlu)
+                use->second = CodeUse{use->second.firstPlu, goods.plu, true};
+        }
+    }
+    // Each goods of a shared code names another PLU of it: the first, or for the goods of the
+    // first PLU the next one.
+    std::unordered_map<int, int> shared;  // row -> PLU of another goods of its code
+    for (const Candidate& c : candidates) {
+        const CodeUse& use = uses.at(c.code);
+        if (use.shared) shared.emplace(c.row, c.plu == use.firstPlu ? use.otherPlu : use.firstPlu);
     }
     return shared;
 }

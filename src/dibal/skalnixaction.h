@@ -75,7 +75,7 @@ public:
                            std::string& out);
     void PrepareGoods();
     // Rows of goods to be written (not deletions, PLU not 0) that share their scale code with
-    // another such goods, each with the PLU of another goods of its code (shared_codes.cpp).
+    // a goods of another PLU, each with such a PLU (shared_codes.cpp).
     std::unordered_map<int, int> SharedScaleCodes();
 
     // DibalCom (dibalcom.cpp).

@@ -147,6 +147,19 @@ const SharedCase kSharedCases[] = {
       "PLU: 2; KOD: 5 (ten sam kod w wadze co PLU: 1)",
       "PLU: 3; KOD: 5 (ten sam kod w wadze co PLU: 1)"},
      {}},
+    // One goods written twice is still one goods: the scale keeps its last record.
+    {"OneGoodsTwice",
+     {RecordsTest::Goods(1, "5"), RecordsTest::Goods(1, "5", "Ser", 1, stCen)},
+     {},
+     {0, 1}},
+    // Once a second PLU meets the code, every goods of it is kept back, the repeated one too.
+    {"OneGoodsTwiceAndAnother",
+     {RecordsTest::Goods(1, "5"), RecordsTest::Goods(1, "5", "Ser", 1, stCen),
+      RecordsTest::Goods(2, "5"), RecordsTest::Goods(3, "6")},
+     {"PLU: 1; KOD: 5 (ten sam kod w wadze co PLU: 2)",
+      "PLU: 1; KOD: 5 (ten sam kod w wadze co PLU: 2)",
+      "PLU: 2; KOD: 5 (ten sam kod w wadze co PLU: 1)"},
+     {3}},
     // A deletion and an add of one code are not ambiguous, nor is a goods with nothing to send.
     {"DeletionAndNothingMakeNoPair",
      {RecordsTest::Goods(1, "5", "Ser", 1, stUsu), RecordsTest::Goods(2, "5"),
