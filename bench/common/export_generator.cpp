@@ -47,6 +47,14 @@ std::string Digits(Random& random, int count) {
     return s;
 }
 
+// The last `count` digits of `number`, zeros in front.
+std::string ArticleDigits(long long number, int count) {
+    std::string s(static_cast<size_t>(count), '0');
+    for (int i = count - 1; i >= 0 && number > 0; --i, number /= 10)
+        s[static_cast<size_t>(i)] = static_cast<char>('0' + number % 10);
+    return s;
+}
+
 }  // namespace
 
 char Ean13CheckDigit(const std::string& twelveDigits) {
@@ -87,9 +95,11 @@ std::uint64_t WriteExportFile(const std::string& path, const ExportOptions& opti
         const bool weighted = random.Below(100) < options.weightedPercent;
         std::string code;
         if (weighted) {
-            // prefix, goods number, zero weight/price part, check digit
-            code = prefix + Digits(random, static_cast<int>(7 - std::min<size_t>(prefix.size(), 7)));
-            code += "00000";
+            // prefix, article number, zero weight part, check digit. The article is the goods
+            // number, so no two goods meet under one scale code while the code space lasts:
+            // goods that share a code are kept back, and the benchmark is about sending.
+            const int articleDigits = static_cast<int>(8 - std::min<size_t>(prefix.size(), 8));
+            code = prefix + ArticleDigits(plu, articleDigits) + "0000";
             code = code.substr(0, 12);
         } else {
             code = "59" + Digits(random, 10);

@@ -58,8 +58,8 @@ int ReplaceMessage(int, int, int, const char*) {
     ++replacedLines;
     return 1;
 }
-// The weighted-barcode templates: prefix 21, five article digits, five weight digits, check.
-const char* const kTemplates[] = {"21SSSSSWWWWWC", "22SSSSSWWWWWC"};
+// The weighted-barcode templates: prefix 21, six article digits, four weight digits, check.
+const char* const kTemplates[] = {"21SSSSSSWWWWC", "22SSSSSSWWWWC"};
 int ListItem(int, int, int index, char* item) {
     if (index < 0 || index >= static_cast<int>(sizeof kTemplates / sizeof kTemplates[0]))
         return 0;

@@ -49,7 +49,7 @@ export_once() {
     {
       echo "[host]"
       echo "exchange = $dir/exchange"
-      echo "templates = 21SSSSSWWWWWC, 22SSSSSWWWWWC"
+      echo "templates = 21SSSSSSWWWWC, 22SSSSSSWWWWC"
       echo "[driver]"
       echo "DibalKatalogDrv = $dir/dibalcom"
       echo "DibalPort = 0"
