@@ -34,6 +34,18 @@ bool IsWholeNumber(const std::string& text) {
     }
 }
 
+// A list position that must be a whole number. The conversion error alone quotes only the
+// value (often empty), so it is given the parameter's name: the user can then find the setting.
+int StrictParamInt(TKSActionBase& host, const char* name) {
+    const std::string text = host.ParamAsString(name);
+    try {
+        return StrToInt(text);
+    } catch (EConvertError& e) {
+        e.AppendToMessage(DriverText("SkalnixAReadParaParametr", " (parametr ") + name + ")");
+        throw;
+    }
+}
+
 }  // namespace
 
 namespace dibal {
@@ -66,7 +78,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
     s.ScaleGroup = host.ParamAsInt("DibalGrupa");
     s.ScaleAddress = host.ParamAsString("DibalAdres");
 
-    const int port = StrToInt(host.ParamAsString("DibalPort"));
+    const int port = StrictParamInt(host, "DibalPort");
     if (port == 0) {
         s.ConnectionType = 0;
         s.PortName = DriverText("SkalnixAReadParabuforek", "PLIK");
@@ -84,7 +96,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
         s.PortName.clear();
     }
 
-    s.BaudRate = BaudOfPosition(StrToInt(host.ParamAsString("DibalBaudRate")));
+    s.BaudRate = BaudOfPosition(StrictParamInt(host, "DibalBaudRate"));
     s.DataBits = std::to_string(static_cast<long long>(host.ParamAsInt("DibalDataBits")) + 7);
 
     const int textsFrom = host.ParamAsInt("DibalAddTextsFrom");

@@ -65,6 +65,35 @@ std::string OperationName(const TKSLibrary* lib, int code) {
     }
 }
 
+// Where the last-resort message of an export goes when the system has no message box: the
+// host's operation window of the call's library, as an error line.
+struct HostWindowRoute {
+    const TKSLibrary* library;
+    int opContext;
+};
+
+void ToHostWindow(void* context, const std::string& text, const std::string& caption) {
+    const auto* route = static_cast<const HostWindowRoute*>(context);
+    if (route->library == nullptr) return;
+    auto add = reinterpret_cast<TargoCbMessage>(route->library->Callback(TARGO_CB_ADD_MESSAGE));
+    if (add == nullptr) return;
+    add(route->library->HostContext(), route->opContext, TARGO_MSG_ERROR,
+        hostbuf::Outgoing(caption + " " + text).c_str());
+}
+
+// The message box of a failure no operation could report: shown on Windows; elsewhere sent to
+// the host's window callback when there is one, else dropped.
+void LastResortMessage(const TKSLibrary* library, int opContext, const std::string& text,
+                       const std::string& caption) {
+    HostWindowRoute route{library, opContext};
+    platform::SetMessageBoxRoute(ToHostWindow, &route);
+    try {
+        MsgBox(text, caption, 0);
+    } catch (...) {
+    }
+    platform::SetMessageBoxRoute(nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" {
@@ -270,8 +299,10 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOperacja(HTARGODLLLIB lib, int opContext,
         return env.ResultCode;
     } catch (...) {
         try {
-            MsgBox(LibText(library, "SerKasOperacjaMsgBox", "Wyjątek w TargoDLLSerKasOperacja"),
-                   LibText(library, "SerKasOperacjaMsgBox_00001", "Uwaga!!!"), 0);
+            LastResortMessage(
+                library, opContext,
+                LibText(library, "SerKasOperacjaMsgBox", "Wyjątek w TargoDLLSerKasOperacja"),
+                LibText(library, "SerKasOperacjaMsgBox_00001", "Uwaga!!!"));
         } catch (...) {
         }
         return 0;

@@ -91,7 +91,7 @@ const std::vector<ModuleKeys>& DriverKeys() {
           "TKSLibraTekstLisreturn_00023", "TKSLibraTekstLisreturn_00024",
           "TKSLibraTekstLisreturn_00025", "TKSLibraTekstLisreturn_00026",
           "TKSLibraTekstLisreturn_00027", "TKSLibraTekstLisreturn_00028",
-          "SkalnixAReadParabuforek", "SkalnixAReadParaExceptio", "SkalnixAMakePluRMsgAdd",
+          "SkalnixAReadParabuforek", "SkalnixAReadParaExceptio", "SkalnixAReadParaParametr", "SkalnixAMakePluRMsgAdd",
           "tujerror_loAdd_towreckod_00001", "tujerror_loAdd_towreckod_00002",
           "PluRerror_loAddtowreckod", "matujerror_loAddIntToStr_00001",
           "matujerror_loAddIntToStr_00002", "ePluRerror_loAddIntToStr", "SkalnixAPrepareGstr",
@@ -148,6 +148,7 @@ TEST(EnglishTexts, KeepsTheOuterBlanksAndLineBreaksTheDriverJoinsWith) {
     } cases[] = {
         {"skalnix_dbaction", "SkalnixASendPluRMsgAdd_00002", true, false},
         {"skalnix_dbaction", "SkalnixASprawdzEMsgAdd", true, true},
+        {"skalnix_dbaction", "SkalnixAReadParaParametr", true, true},
         {"skalnix_dbaction", "ARenFileExceptioAnsiStri", false, true},
         {"skalnix_dbaction", "matujerror_loAddIntToStr_00001", false, true},
         {"kstools_KSAction", "KSActionLogujOdrMsgAdd", true, false},
