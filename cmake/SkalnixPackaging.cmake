@@ -3,9 +3,14 @@
 set(CPACK_PACKAGE_NAME skalnix)
 set(CPACK_PACKAGE_VENDOR Skalnix)
 set(CPACK_PACKAGE_CONTACT "${SKALNIX_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The driver library that the Targo back office loads to send its goods to DIBAL retail scales through the scale maker's program DibalCom, with skalnix-host, which runs the driver the way the back office does, and a DibalCom stand-in for exporting without a scale. Includes the C header, CMake and pkg-config files for writing a host.")
+# The package's one-line summary does not repeat the package's name (Debian's rule).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driver that sends goods from the Targo back office to DIBAL scales")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "The driver library that the Targo back office loads to send its goods to DIBAL"
+  "retail scales through the scale maker's program DibalCom; skalnix-host, which"
+  "runs the driver the way the back office does; and a DibalCom stand-in for"
+  "exporting without a scale. With the C header, CMake and pkg-config files for"
+  "writing a host.")
 # Per generator: the archives strip their programs; the .deb strips them itself and keeps the
 # symbols in its debug package (stripping before would leave that package empty).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/SkalnixCPackOptions.cmake.in
@@ -33,5 +38,8 @@ else()
   # skalnix-dbgsym_VERSION_ARCH.ddeb with the symbols of the stripped programs and driver.
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SKALNIX_MAINTAINER}")
+  # The ldconfig trigger beside CPack's own ldconfig calls in postinst and postrm.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 include(CPack)
