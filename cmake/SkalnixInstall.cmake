@@ -42,7 +42,24 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/kasa.exp ${PROJECT_SOURCE_DIR}/exam
         DESTINATION ${SKALNIX_DATA_DIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/minimal_host.c
         DESTINATION ${SKALNIX_DATA_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/interface.md
+# The installed README leaves out what only a source checkout has (scripts/, docs/design.md).
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+set(end_mark "<!-- /sources-only -->\n")
+string(LENGTH "${end_mark}" end_length)
+while(TRUE)
+  string(FIND "${readme}" "<!-- sources-only -->" start)
+  string(FIND "${readme}" "${end_mark}" end)
+  if(start EQUAL -1 OR end LESS start)
+    break()
+  endif()
+  string(SUBSTRING "${readme}" 0 ${start} before)
+  math(EXPR after_start "${end} + ${end_length}")
+  string(SUBSTRING "${readme}" ${after_start} -1 after)
+  set(readme "${before}${after}")
+endwhile()
+file(WRITE ${CMAKE_BINARY_DIR}/doc/README.md "${readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+install(FILES ${CMAKE_BINARY_DIR}/doc/README.md ${PROJECT_SOURCE_DIR}/docs/interface.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(WIN32)

@@ -58,6 +58,9 @@ stripped "$tree/lib/libskalnix.so.$version" "$tree/bin/skalnix-host" "$tree/libe
 # The changelog is made from CHANGELOG.md, whose newest section is this release.
 first=$(gzip -dc "$tree/share/doc/skalnix/changelog.gz" | head -n 1)
 [[ $first == "skalnix ($version) "* ]] || fail "changelog.gz starts with '$first', not release $version"
+# The installed README sends the reader to nothing that is not installed.
+! grep -n 'scripts/\|sources-only' "$tree/share/doc/skalnix/README.md" ||
+  fail "the installed README names files of the source tree"
 gzip -dc "$tree/share/man/man1/skalnix-host.1.gz" | grep -q '^\.TH SKALNIX-HOST 1' ||
   fail "the manual page is not skalnix-host(1)"
 
