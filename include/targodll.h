@@ -21,7 +21,7 @@
  * Every call runs on the caller's thread and every callback is called synchronously on it. The
  * host must not make two calls on one library at the same time.
  *
- * Failures. No call ever lets an exception or a signal out to the host. An operation that fails
+ * Failures. No call ever lets an exception out to the host. An operation that fails
  * reports it to the host's operation window (TARGO_CB_ADD_MESSAGE) as error lines: first
  * "Podczas wykonywania operacji '<name>' wystąpił błąd:", then the reason, one line per line of
  * it ("Operacja '<name>' została przerwana" when the user stopped it through callback 5); the
@@ -81,7 +81,7 @@ extern "C" {
 /* Size of the exchange-directory buffer of the operation-info callback. */
 #define TARGODLL_DIRSIZE 261
 
-/* Library type answered by TargoDLLTypBiblioteki: a driver of scales and cash registers. */
+/* Library type answered by TargoDLLTypBiblioteki: 2, a scale driver. */
 #define TARGODLL_LIBRARY_TYPE 2
 
 /* Opaque handle of a registered library object (TargoDLLRejestrujBiblioteke). The host only
