@@ -274,9 +274,9 @@ TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int o
 /* Shows additional window (function) `functionIndex` of TargoDLLSerKasOpisOkna. For 0 it shows
  * nothing itself: it writes the function's name into `buf` (301 bytes), sets
  * `*functionNumber` to 0 (the flags to pass with TARGO_OP_ADDITIONAL_FUNCTION) and answers 1.
- * Any other index answers 0 and touches nothing. `modal` is not used. */
+ * Any other index answers 0 and touches nothing. `windowFlag` is not used. */
 TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext,
-                                                 int functionIndex, int modal,
+                                                 int functionIndex, int windowFlag,
                                                  int* functionNumber, char* buf);
 
 /* Name of the resource that operations of this configuration share into `buf` (301 bytes):

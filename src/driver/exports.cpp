@@ -106,16 +106,16 @@ TARGO_API int TARGO_CALL TargoDLLTypBiblioteki(void) {
     }
 }
 
-TARGO_API void TARGO_CALL TargoDLLWlasciwosci(char* buf, int index) {
+TARGO_API void TARGO_CALL TargoDLLWlasciwosci(char* buf, int propertyNumber) {
     try {
-        hostbuf::CopyOut(buf, Trim(DriverProperty(index)));
+        hostbuf::CopyOut(buf, Trim(DriverProperty(propertyNumber)));
     } catch (...) {
         if (buf != nullptr) buf[0] = '\0';
     }
 }
 
 TARGO_API void TARGO_CALL TargoDLLWlasciwosciUrzadzenia(HTARGODLLLIB lib, int opContext,
-                                                        char* buf, int index) {
+                                                        char* buf, int propertyNumber) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -124,7 +124,7 @@ TARGO_API void TARGO_CALL TargoDLLWlasciwosciUrzadzenia(HTARGODLLLIB lib, int op
         const std::string name =
             LibText(library, "WlasciwosciUrzadzeniaNazwa", "właściwości urządzenia");
         Guarded(*operation, name, name,
-                [&] { result = operation->DeviceProperty(index); });
+                [&] { result = operation->DeviceProperty(propertyNumber); });
         operation.reset();
         hostbuf::CopyOut(buf, Trim(result));
     } catch (...) {
@@ -148,10 +148,11 @@ TARGO_API HTARGODLLLIB TARGO_CALL TargoDLLRejestrujBiblioteke(int hostContext, i
     return library;
 }
 
-TARGO_API void TARGO_CALL TargoDLLRejestrujCallback(HTARGODLLLIB lib, void* function, int type) {
+TARGO_API void TARGO_CALL TargoDLLRejestrujCallback(HTARGODLLLIB lib, void* function,
+                                                    int callbackType) {
     live_libraries::Use use(lib);
     try {
-        if (TKSLibrary* library = use.Library()) library->RegisterCallback(function, type);
+        if (TKSLibrary* library = use.Library()) library->RegisterCallback(function, callbackType);
     } catch (...) {
     }
 }
@@ -190,8 +191,9 @@ TARGO_API int TARGO_CALL TargoDLLTekstListyParametru(const char* parameterName, 
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int opContext, int a,
-                                                         int b, int c) {
+TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int opContext,
+                                                         int searchValue1, int searchValue2,
+                                                         int searchValue3) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -199,16 +201,21 @@ TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int o
         auto operation = NewOperation(library, opContext);
         Guarded(*operation, LibText(library, "JakSzukacParagonuNazwa", "jak szukać paragonu"),
                 LibText(library, "JakSzukacParagonuNazwa_00001", "jak szukać paragonua"),
-                [&] { result = operation->HowToFindReceipt(a, b, c) ? 1 : 0; });
+                [&] {
+                    result = operation->HowToFindReceipt(searchValue1, searchValue2,
+                                                         searchValue3)
+                                 ? 1
+                                 : 0;
+                });
         return result & 0xFF;
     } catch (...) {
         return 0;
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int index) {
+TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int functionIndex) {
     try {
-        const std::string text = Trim(AdditionalWindowName(index));
+        const std::string text = Trim(AdditionalWindowName(functionIndex));
         hostbuf::CopyOut(buf, text);
         return text.empty() ? 0 : 1;
     } catch (...) {
@@ -216,8 +223,9 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int index) {
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext, int index,
-                                                 int flag, int* functionNumber, char* buf) {
+TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext,
+                                                 int functionIndex, int windowFlag,
+                                                 int* functionNumber, char* buf) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -225,8 +233,8 @@ TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext
         auto operation = NewOperation(library, opContext);
         const std::string name = LibText(library, "PokazOknoNazwa", "wyświetlanie okna");
         Guarded(*operation, name, name, [&] {
-            result = library->ShowWindow(operation.get(), index, buf, functionNumber,
-                                                flag != 0);
+            result = library->ShowWindow(operation.get(), functionIndex, buf, functionNumber,
+                                         windowFlag != 0);
         });
         return result;
     } catch (...) {
@@ -310,14 +318,15 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOperacja(HTARGODLLLIB lib, int opContext,
 }
 
 TARGO_API void TARGO_CALL TargoDLLSerKasPodtrzymajSesje(HTARGODLLLIB lib, int* sessionHandle,
-                                                        char* sessionText, int a, int flag) {
+                                                        char* sessionText, int keepAliveValue,
+                                                        int keepAliveFlag) {
     live_libraries::Use use(lib);
     try {
         TKSLibrary* library = use.Library();
         if (library == nullptr || sessionHandle == nullptr) return;
         std::string text = hostbuf::ReadIn(sessionText);
         library->VerifySessionType(*sessionHandle, text);
-        library->KeepSessionAlive(sessionHandle, text, a, flag != 0);
+        library->KeepSessionAlive(sessionHandle, text, keepAliveValue, keepAliveFlag != 0);
         hostbuf::CopyOut(sessionText, text);
     } catch (...) {
     }
