@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(SKALNIX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Skalnix)
+set(SKALNIX_MAINTAINER "Skalnix maintainers <maintainers@skalnix.invalid>")
 set(SKALNIX_DATA_DIR ${CMAKE_INSTALL_DATADIR}/skalnix)
 # On Windows everything runs from bin/, as the host looks for the driver next to itself. On
 # Linux the stand-in is no command of its own: it is copied into a DibalCom directory.
@@ -39,7 +40,57 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/lang/ DESTINATION ${SKALNIX_DAT
 install(FILES ${PROJECT_SOURCE_DIR}/examples/kasa.exp ${PROJECT_SOURCE_DIR}/examples/file-export.ini
               ${PROJECT_SOURCE_DIR}/examples/serial-export.ini
         DESTINATION ${SKALNIX_DATA_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/minimal_host.c
+        DESTINATION ${SKALNIX_DATA_DIR}/examples)
+# The installed README leaves out what only a source checkout has (scripts/, docs/design.md).
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+set(end_mark "<!-- /sources-only -->\n")
+string(LENGTH "${end_mark}" end_length)
+while(TRUE)
+  string(FIND "${readme}" "<!-- sources-only -->" start)
+  string(FIND "${readme}" "${end_mark}" end)
+  if(start EQUAL -1 OR end LESS start)
+    break()
+  endif()
+  string(SUBSTRING "${readme}" 0 ${start} before)
+  math(EXPR after_start "${end} + ${end_length}")
+  string(SUBSTRING "${readme}" ${after_start} -1 after)
+  set(readme "${before}${after}")
+endwhile()
+file(WRITE ${CMAKE_BINARY_DIR}/doc/README.md "${readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+install(FILES ${CMAKE_BINARY_DIR}/doc/README.md ${PROJECT_SOURCE_DIR}/docs/interface.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  # What a Linux distribution wants beside the programs: the copyright file, the changelog made
+  # from CHANGELOG.md, the manual page and the bash completion. Compressed with gzip -9n so the
+  # same sources give the same package.
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  set(doc_out ${CMAKE_BINARY_DIR}/doc)
+  add_custom_command(OUTPUT ${doc_out}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${doc_out}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.py
+            ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_NAME} "${SKALNIX_MAINTAINER}"
+            ${doc_out}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.py
+    VERBATIM)
+  add_custom_command(OUTPUT ${doc_out}/skalnix-host.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${doc_out}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/gzip_n.py
+            ${PROJECT_SOURCE_DIR}/apps/host/doc/skalnix-host.1 ${doc_out}/skalnix-host.1.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/apps/host/doc/skalnix-host.1 ${CMAKE_CURRENT_LIST_DIR}/gzip_n.py
+    VERBATIM)
+  add_custom_target(skalnix_package_docs ALL
+    DEPENDS ${doc_out}/changelog.gz ${doc_out}/skalnix-host.1.gz)
+  install(FILES ${doc_out}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${doc_out}/skalnix-host.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/apps/host/doc/skalnix-host.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME skalnix-host)
+endif()
 
 # The CMake package. Its version file also turns away a consumer of the other pointer size.
 install(EXPORT SkalnixTargets NAMESPACE Skalnix:: DESTINATION ${SKALNIX_CMAKE_DIR})

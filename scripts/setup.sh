@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
-          python3 util-linux procps binutils pkgconf dpkg-dev file)
+          python3 util-linux procps binutils pkgconf dpkg-dev file lintian
+          bash-completion man-db)
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 windows=""; fuzz=""

@@ -35,7 +35,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 const std::vector<std::string> kCommandNames = {"info", "export", "test", "function", "op",
-                                                "help"};
+                                                "demo", "help"};
 const std::vector<std::string> kOptionNames = {"--help",  "--version",     "--driver",
                                                "--config", "--set",        "--lang",
                                                "--exchange", "--auto",     "--refuse-save",
@@ -70,6 +70,7 @@ Command CommandByName(const std::string& name) {
     if (name == "test") return Command::Test;
     if (name == "function") return Command::Function;
     if (name == "op") return Command::Op;
+    if (name == "demo") return Command::Demo;
     if (name == "help") return Command::Help;
     return Command::None;
 }
@@ -104,6 +105,13 @@ std::string UsageText(Command command) {
             return std::string("usage: skalnix-host op CODE [--refuse-save] [options]\n\n"
                                "Runs the operation with the given code (for example -3).\n\n") +
                    kTimeoutOption + kCommonOptions;
+        case Command::Demo:
+            return std::string(
+                       "usage: skalnix-host demo [options]\n\n"
+                       "Makes a scratch directory with the sample kasa.exp and the DibalCom\n"
+                       "stand-in, exports there through the stand-in on COM1, and leaves the\n"
+                       "directory (its name is printed) with dibal.exp and wynik.exp.\n\n") +
+                   kTimeoutOption + kCommonOptions;
         default:
             return std::string(
                        "usage: skalnix-host COMMAND [options]\n\n"
@@ -114,6 +122,7 @@ std::string UsageText(Command command) {
                        "  test          test the connection\n"
                        "  function N    run additional function N\n"
                        "  op CODE       run any operation code\n"
+                       "  demo          export the sample goods in a scratch directory\n"
                        "  help COMMAND  help on one command\n\n"
                        "Exit status: 0 success; 1 the operation posted error lines; 2 usage or\n"
                        "configuration error; 3 the driver could not be loaded or run;\n"

@@ -6,7 +6,7 @@
 
 namespace host {
 
-enum class Command { None, Help, Info, Export, Test, Function, Op };
+enum class Command { None, Help, Info, Export, Test, Function, Op, Demo };
 
 struct Options {
     Command command = Command::None;

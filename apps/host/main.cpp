@@ -3,6 +3,7 @@
 
 #include "cli.h"
 #include "commands.h"
+#include "demo.h"
 #include "hostos.h"
 #include "targodll.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         case Command::Test: return RunOperation(options, TARGO_OP_CONNECTION_TEST, 0);
         case Command::Function: return RunOperation(options, TARGO_OP_ADDITIONAL_FUNCTION, options.number);
         case Command::Op: return RunOperation(options, options.number, 0);
+        case Command::Demo: return RunDemo(options);
         default: return kExitUsage;
     }
 }

@@ -49,6 +49,18 @@ void RefuseControlCharacters(const std::string& name, const std::string& value) 
                         name);
 }
 
+// A list position that must be a whole number. The conversion error alone quotes only the
+// value (often empty), so it is given the parameter's name: the user can then find the setting.
+int StrictParamInt(TKSActionBase& host, const char* name) {
+    const std::string text = host.ParamAsString(name);
+    try {
+        return StrToInt(text);
+    } catch (EConvertError& e) {
+        e.AppendToMessage(DriverText("SkalnixAReadParaParametr", " (parametr ") + name + ")");
+        throw;
+    }
+}
+
 }  // namespace
 
 namespace dibal {
@@ -82,7 +94,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
     s.ScaleAddress = host.ParamAsString("DibalAdres");
     RefuseControlCharacters("DibalAdres", s.ScaleAddress);
 
-    const int port = StrToInt(host.ParamAsString("DibalPort"));
+    const int port = StrictParamInt(host, "DibalPort");
     if (port == 0) {
         s.ConnectionType = 0;
         s.PortName = DriverText("SkalnixAReadParabuforek", "PLIK");
@@ -100,7 +112,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
         s.PortName.clear();
     }
 
-    s.BaudRate = BaudOfPosition(StrToInt(host.ParamAsString("DibalBaudRate")));
+    s.BaudRate = BaudOfPosition(StrictParamInt(host, "DibalBaudRate"));
     s.DataBits = std::to_string(static_cast<long long>(host.ParamAsInt("DibalDataBits")) + 7);
 
     const int textsFrom = host.ParamAsInt("DibalAddTextsFrom");

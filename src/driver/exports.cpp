@@ -65,6 +65,35 @@ std::string OperationName(const TKSLibrary* lib, int code) {
     }
 }
 
+// Where the last-resort message of an export goes when the system has no message box: the
+// host's operation window of the call's library, as an error line.
+struct HostWindowRoute {
+    const TKSLibrary* library;
+    int opContext;
+};
+
+void ToHostWindow(void* context, const std::string& text, const std::string& caption) {
+    const auto* route = static_cast<const HostWindowRoute*>(context);
+    if (route->library == nullptr) return;
+    auto add = reinterpret_cast<TargoCbMessage>(route->library->Callback(TARGO_CB_ADD_MESSAGE));
+    if (add == nullptr) return;
+    add(route->library->HostContext(), route->opContext, TARGO_MSG_ERROR,
+        hostbuf::Outgoing(caption + " " + text).c_str());
+}
+
+// The message box of a failure no operation could report: shown on Windows; elsewhere sent to
+// the host's window callback when there is one, else dropped.
+void LastResortMessage(const TKSLibrary* library, int opContext, const std::string& text,
+                       const std::string& caption) {
+    HostWindowRoute route{library, opContext};
+    platform::SetMessageBoxRoute(ToHostWindow, &route);
+    try {
+        MsgBox(text, caption, 0);
+    } catch (...) {
+    }
+    platform::SetMessageBoxRoute(nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" {
@@ -77,16 +106,16 @@ TARGO_API int TARGO_CALL TargoDLLTypBiblioteki(void) {
     }
 }
 
-TARGO_API void TARGO_CALL TargoDLLWlasciwosci(char* buf, int index) {
+TARGO_API void TARGO_CALL TargoDLLWlasciwosci(char* buf, int propertyNumber) {
     try {
-        hostbuf::CopyOut(buf, Trim(DriverProperty(index)));
+        hostbuf::CopyOut(buf, Trim(DriverProperty(propertyNumber)));
     } catch (...) {
         if (buf != nullptr) buf[0] = '\0';
     }
 }
 
 TARGO_API void TARGO_CALL TargoDLLWlasciwosciUrzadzenia(HTARGODLLLIB lib, int opContext,
-                                                        char* buf, int index) {
+                                                        char* buf, int propertyNumber) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -95,7 +124,7 @@ TARGO_API void TARGO_CALL TargoDLLWlasciwosciUrzadzenia(HTARGODLLLIB lib, int op
         const std::string name =
             LibText(library, "WlasciwosciUrzadzeniaNazwa", "właściwości urządzenia");
         Guarded(*operation, name, name,
-                [&] { result = operation->DeviceProperty(index); });
+                [&] { result = operation->DeviceProperty(propertyNumber); });
         operation.reset();
         hostbuf::CopyOut(buf, Trim(result));
     } catch (...) {
@@ -119,10 +148,11 @@ TARGO_API HTARGODLLLIB TARGO_CALL TargoDLLRejestrujBiblioteke(int hostContext, i
     return library;
 }
 
-TARGO_API void TARGO_CALL TargoDLLRejestrujCallback(HTARGODLLLIB lib, void* function, int type) {
+TARGO_API void TARGO_CALL TargoDLLRejestrujCallback(HTARGODLLLIB lib, void* function,
+                                                    int callbackType) {
     live_libraries::Use use(lib);
     try {
-        if (TKSLibrary* library = use.Library()) library->RegisterCallback(function, type);
+        if (TKSLibrary* library = use.Library()) library->RegisterCallback(function, callbackType);
     } catch (...) {
     }
 }
@@ -161,8 +191,9 @@ TARGO_API int TARGO_CALL TargoDLLTekstListyParametru(const char* parameterName, 
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int opContext, int a,
-                                                         int b, int c) {
+TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int opContext,
+                                                         int searchValue1, int searchValue2,
+                                                         int searchValue3) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -170,16 +201,21 @@ TARGO_API int TARGO_CALL TargoDLLSerKasJakSzukacParagonu(HTARGODLLLIB lib, int o
         auto operation = NewOperation(library, opContext);
         Guarded(*operation, LibText(library, "JakSzukacParagonuNazwa", "jak szukać paragonu"),
                 LibText(library, "JakSzukacParagonuNazwa_00001", "jak szukać paragonua"),
-                [&] { result = operation->HowToFindReceipt(a, b, c) ? 1 : 0; });
+                [&] {
+                    result = operation->HowToFindReceipt(searchValue1, searchValue2,
+                                                         searchValue3)
+                                 ? 1
+                                 : 0;
+                });
         return result & 0xFF;
     } catch (...) {
         return 0;
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int index) {
+TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int functionIndex) {
     try {
-        const std::string text = Trim(AdditionalWindowName(index));
+        const std::string text = Trim(AdditionalWindowName(functionIndex));
         hostbuf::CopyOut(buf, text);
         return text.empty() ? 0 : 1;
     } catch (...) {
@@ -187,8 +223,9 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOpisOkna(char* buf, int index) {
     }
 }
 
-TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext, int index,
-                                                 int flag, int* functionNumber, char* buf) {
+TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext,
+                                                 int functionIndex, int windowFlag,
+                                                 int* functionNumber, char* buf) {
     live_libraries::Use use(lib);
     TKSLibrary* library = use.Library();
     try {
@@ -196,8 +233,8 @@ TARGO_API int TARGO_CALL TargoDLLSerKasPokazOkno(HTARGODLLLIB lib, int opContext
         auto operation = NewOperation(library, opContext);
         const std::string name = LibText(library, "PokazOknoNazwa", "wyświetlanie okna");
         Guarded(*operation, name, name, [&] {
-            result = library->ShowWindow(operation.get(), index, buf, functionNumber,
-                                                flag != 0);
+            result = library->ShowWindow(operation.get(), functionIndex, buf, functionNumber,
+                                         windowFlag != 0);
         });
         return result;
     } catch (...) {
@@ -270,8 +307,10 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOperacja(HTARGODLLLIB lib, int opContext,
         return env.ResultCode;
     } catch (...) {
         try {
-            MsgBox(LibText(library, "SerKasOperacjaMsgBox", "Wyjątek w TargoDLLSerKasOperacja"),
-                   LibText(library, "SerKasOperacjaMsgBox_00001", "Uwaga!!!"), 0);
+            LastResortMessage(
+                library, opContext,
+                LibText(library, "SerKasOperacjaMsgBox", "Wyjątek w TargoDLLSerKasOperacja"),
+                LibText(library, "SerKasOperacjaMsgBox_00001", "Uwaga!!!"));
         } catch (...) {
         }
         return 0;
@@ -279,14 +318,15 @@ TARGO_API int TARGO_CALL TargoDLLSerKasOperacja(HTARGODLLLIB lib, int opContext,
 }
 
 TARGO_API void TARGO_CALL TargoDLLSerKasPodtrzymajSesje(HTARGODLLLIB lib, int* sessionHandle,
-                                                        char* sessionText, int a, int flag) {
+                                                        char* sessionText, int keepAliveValue,
+                                                        int keepAliveFlag) {
     live_libraries::Use use(lib);
     try {
         TKSLibrary* library = use.Library();
         if (library == nullptr || sessionHandle == nullptr) return;
         std::string text = hostbuf::ReadIn(sessionText);
         library->VerifySessionType(*sessionHandle, text);
-        library->KeepSessionAlive(sessionHandle, text, a, flag != 0);
+        library->KeepSessionAlive(sessionHandle, text, keepAliveValue, keepAliveFlag != 0);
         hostbuf::CopyOut(sessionText, text);
     } catch (...) {
     }

@@ -13,6 +13,23 @@
 namespace platform {
 
 namespace {
+MessageBoxRoute g_messageRoute = nullptr;
+void* g_messageRouteContext = nullptr;
+}  // namespace
+
+void SetMessageBoxRoute(MessageBoxRoute route, void* context) {
+    g_messageRoute = route;
+    g_messageRouteContext = context;
+}
+
+namespace os {
+// The route set last, for the POSIX message box.
+void RouteMessage(const std::string& text, const std::string& caption) {
+    if (g_messageRoute != nullptr) g_messageRoute(g_messageRouteContext, text, caption);
+}
+}  // namespace os
+
+namespace {
 
 constexpr std::size_t kStreamBufferSize = 64 * 1024;
 

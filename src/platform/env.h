@@ -134,7 +134,8 @@ public:
     // missing or of another type. POSIX: the .reg export named by SKALNIX_REGISTRY.
     virtual bool ReadRegistryString(const std::string& keyPath, const std::string& valueName,
                                     std::string& value) = 0;
-    // A modal message box owned by OwnerWindow(); POSIX writes one line to standard error.
+    // A modal message box owned by OwnerWindow(); POSIX has none and hands the text to the
+    // route of SetMessageBoxRoute (platform.h).
     // Answers the button pressed.
     virtual int MessageBox(const std::string& text, const std::string& caption,
                            unsigned flags) = 0;

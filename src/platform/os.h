@@ -38,5 +38,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode);
 bool ReadRegistryString(const std::string& keyPath, const std::string& valueName,
                         std::string& value);
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// Hands a message box's text to the route of SetMessageBoxRoute, if one is set.
+void RouteMessage(const std::string& text, const std::string& caption);
 
 }  // namespace platform::os

@@ -35,4 +35,11 @@ void AdviseLargeBlock(void* address, std::size_t size);
 // Owner window of message boxes (set when the host registers the library).
 void SetOwnerWindow(void* window);
 void* OwnerWindow();
+
+// Where a message box goes on a system that has none (POSIX): a library must not write to its
+// host's standard error, so the text is handed to `route` (the driver's link to the host's
+// operation window) while one is set, and dropped otherwise. Windows shows a real box.
+using MessageBoxRoute = void (*)(void* context, const std::string& text,
+                                 const std::string& caption);
+void SetMessageBoxRoute(MessageBoxRoute route, void* context);
 }  // namespace platform

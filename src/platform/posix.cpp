@@ -563,16 +563,9 @@ void* OwnerWindow() { return g_ownerWindow; }
 namespace os {
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned /*flags*/) {
-    std::string line = caption + ": " + text;
-    for (char& c : line) {
-        if (c == '\r' || c == '\n') c = ' ';  // one line per message
-    }
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    return 1;
+    RouteMessage(text, caption);
+    return 1;  // as if OK was pressed
 }
-
 }  // namespace os
 
 // ---- serial port ----

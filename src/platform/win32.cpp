@@ -1,9 +1,12 @@
-// The platform layer on Windows: the ANSI (...A) API, since every text is Windows-1250 bytes.
+// The platform layer on Windows: the ANSI (...A) API, since every text is Windows-1250 bytes;
+// only the message box goes through the wide API, converted from Windows-1250.
 #include "platform/os.h"
 #include "platform/platform.h"
+#include "platform/cp1250_text.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -281,8 +284,23 @@ bool ReadRegistryString(const std::string& keyPath, const std::string& valueName
     return ok;
 }
 
+// The texts are Windows-1250 whatever the system's code page is, so the box is shown through
+// the wide API.
+std::wstring WideFromCp1250(const std::string& text) {
+    const std::string utf8 = Cp1250ToUtf8(text);
+    if (utf8.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                         nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            size);
+    return wide;
+}
+
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    return MessageBoxA(static_cast<HWND>(g_ownerWindow), text.c_str(), caption.c_str(), flags);
+    return MessageBoxW(static_cast<HWND>(g_ownerWindow), WideFromCp1250(text).c_str(),
+                       WideFromCp1250(caption).c_str(), flags);
 }
 
 // ---- Serial port ----

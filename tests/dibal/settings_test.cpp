@@ -162,12 +162,20 @@ void PrintTo(const StrictCase& c, std::ostream* os) { *os << c.parameter << "=\"
 
 class StrictSettings : public RecordsTest, public ::testing::WithParamInterface<StrictCase> {};
 
-// Port and baud rate are list positions; any other text ends the operation where it is read.
-TEST_P(StrictSettings, NotAWholeNumberEndsWithConversionError) {
+// Port and baud rate are list positions; any other text ends the operation where it is read,
+// and the error names the parameter (an empty value alone would tell the user nothing).
+TEST_P(StrictSettings, NotAWholeNumberEndsWithConversionErrorNamingTheParameter) {
     const StrictCase& c = GetParam();
     host.params[c.parameter] = c.value;
     host.parameterQueries.clear();
-    EXPECT_THROW(Action().ReadSettings(), EConvertError);
+    try {
+        Action().ReadSettings();
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& e) {
+        const std::string message = e.Message();
+        EXPECT_NE(message.find("is not a valid integer value"), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with(std::string(" (parametr ") + c.parameter + ")")) << message;
+    }
     ASSERT_FALSE(host.parameterQueries.empty());
     EXPECT_EQ(host.parameterQueries.back(), c.parameter);
 }

@@ -93,7 +93,7 @@ const std::vector<ModuleKeys>& DriverKeys() {
           "TKSLibraTekstLisreturn_00025", "TKSLibraTekstLisreturn_00026",
           "TKSLibraTekstLisreturn_00027", "TKSLibraTekstLisreturn_00028",
           "SkalnixAReadParabuforek", "SkalnixAReadParaExceptio", "SkalnixAReadParaZnakSter",
-          "SkalnixAMakePluRMsgAdd",
+          "SkalnixAReadParaParametr", "SkalnixAMakePluRMsgAdd",
           "tujerror_loAdd_towreckod_00001", "tujerror_loAdd_towreckod_00002",
           "PluRerror_loAddtowreckod", "matujerror_loAddIntToStr_00001",
           "matujerror_loAddIntToStr_00002", "ePluRerror_loAddIntToStr", "SkalnixAPrepareGstr",
@@ -152,6 +152,7 @@ TEST(EnglishTexts, KeepsTheOuterBlanksAndLineBreaksTheDriverJoinsWith) {
     } cases[] = {
         {"skalnix_dbaction", "SkalnixASendPluRMsgAdd_00002", true, false},
         {"skalnix_dbaction", "SkalnixASprawdzEMsgAdd", true, true},
+        {"skalnix_dbaction", "SkalnixAReadParaParametr", true, true},
         {"skalnix_dbaction", "ARenFileExceptioAnsiStri", false, true},
         {"skalnix_dbaction", "matujerror_loAddIntToStr_00001", false, true},
         {"kstools_KSAction", "KSActionLogujOdrMsgAdd", true, false},

@@ -2,8 +2,9 @@
 # check_zip.sh BUILD_DIR VERSION DESCRIPTION ARCH TOOLCHAIN_FILE UNPACK_DIR
 # Makes the Windows release zip with cpack and checks it without running anything: the files an
 # integrator needs and nothing of the build's own, the version resource of the DLL, and that a
-# program links against the zipped import library through find_package(Skalnix). The zip is
-# left unpacked in UNPACK_DIR, with that program in its bin/, for the tests that run it.
+# program links against the zipped import library through find_package(Skalnix), and the zipped
+# example host in C builds against the zipped header. The zip is left unpacked in UNPACK_DIR,
+# with both programs in its bin/, for the tests that run them.
 set -euo pipefail
 build=$(realpath "$1") version=$2 description=$3 arch=$4 toolchain=$(realpath "$5")
 unpack=$(realpath -m "$6")
@@ -23,8 +24,9 @@ tree=$unpack/$name
 expected=(bin/skalnix.dll bin/skalnix-host.exe bin/dibalcom.exe lib/skalnix.def
           lib/libskalnix.dll.a include/targodll.h share/skalnix/lang/en.ini
           share/skalnix/examples/kasa.exp share/skalnix/examples/serial-export.ini
-          share/doc/skalnix/README.md lib/cmake/Skalnix/SkalnixConfig.cmake
-          lib/pkgconfig/skalnix.pc)
+          share/skalnix/examples/minimal_host.c share/doc/skalnix/README.md
+          share/doc/skalnix/interface.md share/doc/skalnix/CHANGELOG.md
+          lib/cmake/Skalnix/SkalnixConfig.cmake lib/pkgconfig/skalnix.pc)
 for f in "${expected[@]}"; do
   [ -e "$tree/$f" ] || fail "$name.zip lacks $f"
 done
@@ -83,3 +85,10 @@ imports=$("$objdump" -p "$unpack/consumer/consumer.exe" |
   fail "consumer.exe imports '$imports' from skalnix.dll, not TargoDLLTypBiblioteki"
 cp "$unpack/consumer/consumer.exe" "$tree/bin/"
 echo "consumer.exe links against the zipped import library and imports TargoDLLTypBiblioteki"
+
+# The example host loads the driver itself (LoadLibrary), so it needs only the header.
+cc=${objdump%objdump}gcc
+"$cc" -std=c99 -Wall -Wextra -Werror -I"$tree/include" "$tree/share/skalnix/examples/minimal_host.c" \
+  -o "$tree/bin/minimal_host.exe" >"$unpack/minimal_host.log" 2>&1 ||
+  { cat "$unpack/minimal_host.log"; fail "minimal_host.c does not build for Windows"; }
+echo "minimal_host.exe built from the zipped example with $(basename "$cc")"

@@ -2,7 +2,9 @@
 # consume.sh TREE VERSION
 # Builds consumer.c against an installed tree twice, through find_package(Skalnix) and through
 # pkg-config, runs both and checks that each loaded the tree's own driver, got library type 2
-# and saw the release version. Then the tree's host exports the sample goods.
+# and saw the release version. Then the tree's host exports the sample goods, its demo command
+# exports in a scratch directory, and the example host in C, built from the tree's copy against
+# the tree, exports end to end.
 set -euo pipefail
 tree=$(realpath "$1") version=$2
 here=$(dirname "$(realpath "$0")")
@@ -36,3 +38,17 @@ cc -Wall -Wextra -Werror "$here/consumer/consumer.c" $(pkg-config --cflags --lib
 LD_LIBRARY_PATH=$(pkg-config --variable=libdir skalnix) expect_driver pkg-config "$work/pc-consumer"
 
 bash "$here/export_sample.sh" "$tree"
+
+# The demo leaves its scratch directory under TMPDIR with the result in it.
+demo=$(TMPDIR=$work timeout 120 "$tree/bin/skalnix-host" demo 2>&1) ||
+  { echo "skalnix-host demo failed:"; echo "$demo"; exit 1; }
+result=$(find "$work" -path '*skalnix-demo-*/exchange/wynik.exp' -size +0)
+[ -n "$result" ] || { echo "skalnix-host demo wrote no wynik.exp:"; echo "$demo"; exit 1; }
+echo "skalnix-host demo: $(grep -c . "$result") goods reported in $(dirname "$(dirname "$result")")"
+
+example=$tree/share/skalnix/examples/minimal_host.c
+[ -f "$example" ] || { echo "no $example"; exit 1; }
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Wextra -Werror "$example" $(pkg-config --cflags skalnix) -ldl \
+  -o "$work/minimal_host"
+bash "$here/minimal_host.sh" "$tree" "$work/minimal_host"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # run_zip.sh TREE EMULATOR...
 # Runs the unpacked Windows zip (left by check_zip.sh): the consumer next to the zipped DLL must
-# load that DLL and get library type 2, and the zipped host, driver and stand-in export the
-# sample goods.
+# load that DLL and get library type 2, the zipped host, driver and stand-in export the sample
+# goods, and so does the example host built from the zip.
 set -euo pipefail
 tree=$(realpath "$1"); shift
 here=$(dirname "$(realpath "$0")")
@@ -16,3 +16,4 @@ grep -qix "driver .*\\\\$(basename "$tree")\\\\bin\\\\skalnix.dll" <<<"$out" ||
   { echo "consumer did not load the zipped skalnix.dll"; exit 1; }
 
 bash "$here/export_sample.sh" "$tree" "$@"
+bash "$here/minimal_host.sh" "$tree" "$tree/bin/minimal_host.exe" "$@"

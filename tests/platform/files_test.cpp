@@ -161,11 +161,32 @@ TEST(Clock, NowIsAPlausibleLocalTime) {
     EXPECT_TRUE(t.second >= 0 && t.second < 60 && t.millisecond >= 0 && t.millisecond < 1000);
 }
 
-TEST(MessageBox, WritesOneLineToStandardError) {
+// POSIX has no message box: the text goes to the route the driver sets (the host's window) and
+// never to standard error, which belongs to the host.
+TEST(MessageBox, GoesToTheRouteAndNeverToStandardError) {
+    struct Seen {
+        std::string text, caption;
+        int calls = 0;
+    } seen;
+    auto record = [](void* context, const std::string& text, const std::string& caption) {
+        auto* s = static_cast<Seen*>(context);
+        s->text = text;
+        s->caption = caption;
+        ++s->calls;
+    };
     testing::internal::CaptureStderr();
-    const int answer = platform::env().MessageBox("Wyj\xB9tek\r\nw", "Uwaga!!!", 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Uwaga!!!: Wyj\xB9tek  w\n");
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(platform::env().MessageBox("dropped", "Uwaga!!!", 0), 1) << "no route: as if OK";
+    platform::SetMessageBoxRoute(record, &seen);
+    EXPECT_EQ(platform::env().MessageBox("Wyj\xB9tek\r\nw", "Uwaga!!!", 0), 1);
+    platform::SetMessageBoxRoute(nullptr, nullptr);
+    platform::env().MessageBox("dropped again", "Uwaga!!!", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.text, "Wyj\xB9tek\r\nw");
+    EXPECT_EQ(seen.caption, "Uwaga!!!");
+}
+
+TEST(MessageBox, OwnerWindowIsKept) {
     int owner = 0;
     platform::SetOwnerWindow(&owner);
     EXPECT_EQ(platform::OwnerWindow(), &owner);

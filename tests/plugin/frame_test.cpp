@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "driver/live_libraries.h"
 #include "plugin/kslibrary.h"
@@ -143,6 +144,8 @@ TEST(ObjectFrame, FailuresAreReportedUnderTheCallsName) {
     }
 }
 
+// The operation export's last resort is a message box. This system has none: the text becomes
+// one error line in the host's window, and nothing goes to the host's standard error.
 TEST(ObjectFrame, OperationThatCannotBeCreatedLeavesTheHostUntouched) {
     TestHost host;
     LiveScripted live(host);
@@ -150,8 +153,15 @@ TEST(ObjectFrame, OperationThatCannotBeCreatedLeavesTheHostUntouched) {
     lib.failCreate = true;
     char buf[TARGODLL_BUFSIZE] = "keep";
     int handle = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(TargoDLLSerKasOperacja(&lib, 1, &handle, buf, TARGO_OP_EXPORT, 0), 0);
     EXPECT_STREQ(buf, "keep");
+#if !defined(_WIN32)
+    EXPECT_EQ(host.messages, (std::vector<HostMessage>{
+                                 {TARGO_MSG_ERROR, Cp("Uwaga!!! Wyjątek w TargoDLLSerKasOperacja"),
+                                  false}}));
+#endif
+    host.ClearMessages();
     TargoDLLWlasciwosciUrzadzenia(&lib, 1, buf, 0);
     EXPECT_STREQ(buf, "") << "the first byte is cleared";
     EXPECT_EQ(TargoDLLSerKasJakSzukacParagonu(&lib, 1, 0, 0, 0), 0);
@@ -160,6 +170,13 @@ TEST(ObjectFrame, OperationThatCannotBeCreatedLeavesTheHostUntouched) {
     TargoDLLSerKasNazwaZasobuDzielonego(&lib, 1, buf);
     EXPECT_STREQ(buf, "");
     EXPECT_TRUE(host.messages.empty());
+
+    // Without a window callback, and for a handle of no library, the message is dropped.
+    lib.RegisterCallback(nullptr, TARGO_CB_ADD_MESSAGE);
+    EXPECT_EQ(TargoDLLSerKasOperacja(&lib, 1, &handle, buf, TARGO_OP_EXPORT, 0), 0);
+    EXPECT_EQ(TargoDLLSerKasOperacja(nullptr, 1, &handle, buf, TARGO_OP_EXPORT, 0), 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "targodll.h"
@@ -84,11 +85,19 @@ TEST(OperationExport, NullArgumentsDoNotCrash) {
     TestHost host;
     char buf[TARGODLL_BUFSIZE] = "x";
     int handle = 0;
-    // Without a library or a session handle no operation runs: the frame's own failure path.
+    // Without a library or a session handle no operation runs: the frame's own failure path,
+    // whose last-resort message reaches the window of a live library (a box on Windows).
     EXPECT_EQ(TargoDLLSerKasOperacja(nullptr, 1, &handle, buf, TARGO_OP_EXPORT, 0), 0);
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(TargoDLLSerKasOperacja(host.Handle(), 1, nullptr, buf, -3, 0), 0);
     EXPECT_STREQ(buf, "x");
+#if defined(_WIN32)
     EXPECT_TRUE(host.messages.empty());
+#else
+    EXPECT_EQ(host.Errors(),
+              std::vector<std::string>{Cp("Uwaga!!! Wyjątek w TargoDLLSerKasOperacja")});
+    host.ClearMessages();
+#endif
     // A null session text reads as empty and is not written back.
     EXPECT_EQ(TargoDLLSerKasOperacja(host.Handle(), 1, &handle, nullptr, -3, 0), 0);
     EXPECT_EQ(host.Errors().size(), 2u);

@@ -1,0 +1,122 @@
+#include "demo.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "commands.h"
+#include "hostos.h"
+#include "targodll.h"
+
+namespace host {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first of `candidates` that is a file, or "".
+std::string FirstFile(const std::vector<std::string>& candidates) {
+    std::error_code ec;
+    for (const auto& path : candidates)
+        if (!path.empty() && fs::is_regular_file(path, ec)) return path;
+    return std::string();
+}
+
+// A new directory under the system's temporary directory; "" when none could be made.
+std::string MakeScratchDir() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return std::string();
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path dir =
+            base / ("skalnix-demo-" + std::to_string((stamp + attempt) % 1000000000));
+        if (fs::create_directory(dir, ec)) return dir.string();
+    }
+    return std::string();
+}
+
+}  // namespace
+
+DemoFiles FindDemoFiles() {
+    const std::string exe = ExecutableDir();
+    DemoFiles files;
+    // Installed: share/skalnix/examples beside bin/; in the build tree: the sources' examples.
+    files.sampleGoods = FirstFile({exe + SKALNIX_INSTALLED_EXAMPLES "/kasa.exp",
+#ifdef SKALNIX_SOURCE_EXAMPLES
+                                   SKALNIX_SOURCE_EXAMPLES "/kasa.exp"
+#endif
+    });
+    // Beside the program (Windows, the build tree) or in libexec/skalnix (installed on Linux).
+    files.standIn = FirstFile({exe + "dibalcom.exe",
+#ifdef SKALNIX_INSTALLED_STANDIN
+                               exe + SKALNIX_INSTALLED_STANDIN
+#endif
+    });
+    return files;
+}
+
+std::string DemoConfig(const std::string& dir) {
+    const std::string sep(1, PathSeparator());
+    return "; Written by skalnix-host demo: an export through DibalCom's stand-in on COM1.\n"
+           "[host]\n"
+           "exchange = " + dir + sep + "exchange\n"
+           "templates = 21GGSSSSWWWWC, 22SSSSSWWWWWC\n"
+           "\n"
+           "[driver]\n"
+           "DibalPort = COM1\n"
+           "DibalBaudRate = 9600\n"
+           "DibalSeria = L\n"
+           "DibalKatalogDrv = " + dir + sep + "dibalcom\n"
+           "DibalExitApp = Tak\n"
+           "DibalKodyKD = 10\n"
+           "DibalAddTextsFrom = Opis 1\n";
+}
+
+int RunDemo(const Options& options) {
+    const DemoFiles files = FindDemoFiles();
+    if (files.sampleGoods.empty() || files.standIn.empty()) {
+        std::fprintf(stderr, "skalnix-host: the demo needs the installed sample kasa.exp and "
+                             "DibalCom stand-in, and %s is missing\n",
+                     files.sampleGoods.empty() ? "kasa.exp" : "dibalcom.exe");
+        return kExitUsage;
+    }
+    const std::string dir = MakeScratchDir();
+    std::error_code ec;
+    const fs::path root(dir);
+    if (dir.empty() || !fs::create_directory(root / "exchange", ec) ||
+        !fs::create_directory(root / "dibalcom", ec) ||
+        !fs::copy_file(files.sampleGoods, root / "exchange" / "kasa.exp", ec) ||
+        !fs::copy_file(files.standIn, root / "dibalcom" / "dibalcom.exe", ec)) {
+        std::fprintf(stderr, "skalnix-host: cannot prepare the demo directory %s\n",
+                     dir.empty() ? "(none)" : dir.c_str());
+        return kExitUsage;
+    }
+    fs::permissions(root / "dibalcom" / "dibalcom.exe", fs::perms::owner_exec,
+                    fs::perm_options::add, ec);
+    const std::string config = (root / "demo.ini").string();
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << DemoConfig(dir);
+        if (!out.flush()) {
+            std::fprintf(stderr, "skalnix-host: cannot write %s\n", config.c_str());
+            return kExitUsage;
+        }
+    }
+    std::printf("Demo directory %s: exchange/kasa.exp, dibalcom/dibalcom.exe (the stand-in),\n"
+                "demo.ini. Exporting there.\n\n",
+                dir.c_str());
+    std::fflush(stdout);
+    Options run = options;
+    run.configPath = config;
+    const int status = RunOperation(run, TARGO_OP_EXPORT, 0);
+    std::printf("\nThe demo's files stay in %s: exchange/wynik.exp is the result, "
+                "dibalcom/dibal.exp the records.\n"
+                "Run it again: skalnix-host export --config %s\n",
+                dir.c_str(), config.c_str());
+    return status;
+}
+
+}  // namespace host
