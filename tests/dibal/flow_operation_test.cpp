@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -194,6 +195,61 @@ TEST_F(FlowTest, FileOnlyExport) {
         platform::env().DeleteFile(driver.File("dibal.exp"));
     }
     EXPECT_EQ(host.saveCalls, 2);
+}
+
+namespace {
+int TARGO_CALL OtherLanguage(char* buffer, int size, const char*, const char*) {
+    std::strncpy(buffer, "Inny jezyk", static_cast<std::size_t>(size));
+    return 1;
+}
+}  // namespace
+
+// A host may remove or replace its language function from a callback while an export runs. The
+// export holds the language service from its start: the texts it shows afterwards follow the
+// change instead of reaching a service that is gone.
+TEST_F(FlowTest, LanguageFunctionChangedFromACallbackDuringTheExport) {
+    const struct {
+        const char* what;
+        void* function;
+        const char* analysisStage;
+    } cases[] = {
+        {"removed", nullptr, "Analiza listy towarów"},
+        {"replaced", reinterpret_cast<void*>(&OtherLanguage), "Inny jezyk"},
+    };
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5") + PluLine(2, "6"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.SetTranslation("kstools_KSExpBuf", "ufReadFromksactionMsgAdd", "Reading");
+        host.SetTranslation("kstools_KSExpBuf", "ufReadFromksactionMsgAdd_00001", "Analysing");
+        host.ClearMessages();
+        bool changed = false;
+        host.inCallback = [&] {
+            const bool reading = std::any_of(host.messages.begin(), host.messages.end(),
+                                             [](const HostMessage& m) {
+                                                 return m.text.find("Reading") != std::string::npos;
+                                             });
+            if (reading && !changed) {
+                changed = true;
+                if (c.function == nullptr)
+                    host.Unregister(TARGO_CB_LANGUAGE);
+                else
+                    TargoDLLRejestrujCallback(host.Handle(), c.function, TARGO_CB_LANGUAGE);
+            }
+        };
+        EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+        host.inCallback = nullptr;
+        host.Unregister(TARGO_CB_LANGUAGE);
+        ASSERT_TRUE(changed);
+        EXPECT_TRUE(host.Errors().empty());
+        EXPECT_EQ(ReadFile(exchange.File("wynik.exp")), "PLU;1;0;5;DOD\r\nPLU;2;0;6;DOD\r\n");
+        const auto shown = [&](const std::string& text) {
+            return std::any_of(host.messages.begin(), host.messages.end(), [&](const HostMessage& m) {
+                return m.text.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(shown(Cp(c.analysisStage)));
+        EXPECT_FALSE(shown("Analysing"));
+    }
 }
 
 // The record lines of a large export go to a temporary file while the goods are prepared. An
