@@ -45,7 +45,8 @@ public:
         *p++ = ';';
         p = Number(p, koldod);
         *p++ = ';';
-        std::memcpy(p, barcode.data(), barcode.size());
+        // An empty code may have no storage at all: memcpy must not see its null pointer.
+        if (!barcode.empty()) std::memcpy(p, barcode.data(), barcode.size());
         p += barcode.size();
         std::memcpy(p, actionEnd.data(), actionEnd.size());
         p += actionEnd.size();
