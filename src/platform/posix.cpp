@@ -330,7 +330,9 @@ private:
 
 Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
-    const int fd = ::open(OsName(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Read-only: flock needs no more, and a lock file another user created (mode 0644) must
+    // lock as well as one's own.
+    const int fd = ::open(OsName(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return PosixError("Cannot lock file", path, errno);
     int result;
     do {

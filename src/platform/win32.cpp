@@ -239,7 +239,8 @@ private:
 
 Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+    // Read access is all LockFileEx needs: a lock file another user created must lock too.
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return WindowsError("Cannot lock file", path, GetLastError());

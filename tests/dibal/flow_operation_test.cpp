@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -322,6 +323,67 @@ TEST_F(FlowTest, SecondExportToOneDibalComWaitsForTheFirst) {
         platform::env().DeleteFile(exchange.File("wynik.exp"));
     }
     host.breakQuery = [] { return false; };
+}
+
+// Whether DibalCom's directory takes new files is probed with a file of its own; two stations
+// probing at once would remove each other's probe, so the probe waits for the directory's lock.
+TEST_F(FlowTest, DibalComDirectoryIsProbedOnlyUnderItsLock) {
+    struct RecordingEnv : platform::EnvWrapper {
+        RecordingEnv() : platform::EnvWrapper(platform::env()) {}
+        platform::Status TryLockFile(const std::string& p,
+                                     std::unique_ptr<platform::FileLock>& l) override {
+            platform::Status status = EnvWrapper::TryLockFile(p, l);
+            events.push_back(std::string(l ? "locked " : "waited ") + p);
+            return status;
+        }
+        platform::Status CreateNewFile(const std::string& p, const std::string& d) override {
+            events.push_back("probe " + p);
+            return EnvWrapper::CreateNewFile(p, d);
+        }
+        std::vector<std::string> events;
+    } os;
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    std::unique_ptr<platform::FileLock> other;  // another station's export
+    ASSERT_TRUE(platform::env().TryLockFile(driver.File("dibal.lck"), other));
+    int asked = 0;
+    host.breakQuery = [&] {
+        if (++asked == 2) other.reset();
+        return false;
+    };
+    {
+        platform::ScopedEnv scope(os);
+        EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+    }
+    host.breakQuery = [] { return false; };
+    EXPECT_TRUE(host.Errors().empty());
+    std::vector<std::string> driverDir;  // the events about DibalCom's directory, in order
+    for (const std::string& e : os.events)
+        if (e.find(driver.Path()) != std::string::npos) driverDir.push_back(e);
+    ASSERT_GE(driverDir.size(), 3u);
+    EXPECT_EQ(driverDir[0], "waited " + driver.File("dibal.lck"));
+    const auto locked = std::find(driverDir.begin(), driverDir.end(), "locked " + driver.File("dibal.lck"));
+    const auto probed = std::find(driverDir.begin(), driverDir.end(), "probe " + driver.File("test"));
+    ASSERT_NE(probed, driverDir.end());
+    EXPECT_LT(locked, probed);
+}
+
+// A lock that cannot be taken ends the export with the system's reason, not only the path.
+TEST_F(FlowTest, LockFailureNamesTheSystemsReason) {
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    fs::create_directory(driver.File("dibal.lck"));  // cannot be opened as a lock file
+    EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+    const std::vector<std::string> errors = host.Errors();
+    ASSERT_FALSE(errors.empty());
+    const std::string expected = Cp("Nie można zablokować katalogu DibalCom: ") +
+                                 driver.File("dibal.lck") + " (";
+    const auto named = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.find(expected) != std::string::npos;
+    });
+    ASSERT_NE(named, errors.end()) << errors.back();
+#if !defined(_WIN32)
+    EXPECT_NE(named->find(std::strerror(EISDIR)), std::string::npos) << *named;
+#endif
+    EXPECT_FALSE(platform::env().PathExists(exchange.File("wynik.exp")));
 }
 
 // DibalCom as the export starts it: the program ends at once. Another DibalCom, already

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -109,6 +113,32 @@ TEST(OpenFile, ModesAndFailuresNameThePath) {
     EXPECT_TRUE(file->Close());
     EXPECT_EQ(dir.Read("f.bin"), "01ab45");
 }
+
+#if !defined(_WIN32)
+// A lock file another user created (mode 0644: readable, not writable for others) locks for
+// everyone: the lock needs no write access to it.
+TEST(TryLockFile, AnotherUsersReadOnlyLockFileStillLocks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    ScratchDir dir;
+    const std::string path = dir.File("dibal.lck");
+    dir.Write("dibal.lck", "");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user: 0 when the lock was taken, 1 when it was busy, 2 when it failed.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        std::unique_ptr<platform::FileLock> lock;
+        const platform::Status status = platform::env().TryLockFile(path, lock);
+        ::_exit(!status ? 2 : lock ? 0 : 1);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+}
+#endif
 
 TEST(Cp1250Text, EveryByteSurvivesTheWayToUtf8AndBack) {
     std::string all;
