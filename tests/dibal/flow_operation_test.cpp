@@ -670,6 +670,52 @@ TEST_F(FlowTest, ConnectedExportStagesAndCapacity) {
     EXPECT_TRUE(platform::env().PathExists(driver.File("dibctrl.txt")));
 }
 
+// The DibalCom and exchange directories are shared between stations and process numbers are
+// easy to guess: a link planted at one of this process's temporary names must never lead the
+// export into the file it points at. The export ends with an error naming the temporary name,
+// the linked file and the file the temporary one was for stay as they were.
+TEST_F(FlowTest, LinkPlantedAtATemporaryNameIsNeverFollowed) {
+    host.params["DibalPort"] = "1";
+    host.params["DibalExitApp"] = "1";
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    const std::string pid = std::to_string(platform::env().ProcessId());
+    const struct {
+        const TempDir& dir;
+        const char* name;    // the file the temporary one is for
+        const char* target;  // its temporary name, without the process number
+    } cases[] = {
+        {driver, "dibctrl.txt", "dibctrl"},
+        {driver, "dibal.exp", "dibal"},
+        {driver, "rozkaz.txt", "rozkaz"},
+        {exchange, "wynik.exp", "wynik"},
+    };
+    TempDir elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string victim = elsewhere.File("precious.txt");
+        WriteFile(victim, "precious\r\n");
+        const bool command = std::string(c.name) == "rozkaz.txt";  // one left over is removed
+        if (!command) WriteFile(c.dir.File(c.name), "before\r\n");
+        const std::string planted = c.dir.File(std::string(c.target) + "." + pid + ".tmp");
+        fs::create_symlink(victim, planted);
+        host.ClearMessages();
+        {
+            FakeDibalCom dibalcom(driver);
+            EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+        }
+        EXPECT_EQ(ReadFile(victim), "precious\r\n");
+        EXPECT_TRUE(fs::is_symlink(planted)) << "the link is left for the user to look at";
+        const std::vector<std::string> errors = host.Errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find(planted), std::string::npos) << errors.back();
+        if (command)
+            EXPECT_FALSE(fs::exists(c.dir.File(c.name)));
+        else
+            EXPECT_EQ(ReadFile(c.dir.File(c.name)), "before\r\n");
+        fs::remove(planted);
+    }
+}
+
 TEST_F(FlowTest, UnmarkedRecordIsListedAndNotReported) {
     host.params["DibalPort"] = "1";
     host.params["DibalExitApp"] = "1";
