@@ -9,10 +9,9 @@
 #include <string>
 
 #include "platform/status.h"
-#include "runtime/api.h"
 #include "runtime/mfile.h"
 
-class SKALNIX_FRAMEWORK_API TReplacingFile {
+class TReplacingFile {
 public:
     explicit TReplacingFile(const std::string& target);
     ~TReplacingFile();  // removes a temporary file that was not handed over
