@@ -202,9 +202,9 @@ std::FILE* OpenAppendStream(const std::string& path, Status& status) {
     }
     // A byte far beyond any content is the append lock: Windows locks bar other handles from
     // the bytes they cover, and the content itself must stay writable through the stream.
-    OVERLAPPED far{};
-    far.OffsetHigh = 0x7FFFFFFF;
-    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &far)) {
+    OVERLAPPED beyondContent{};
+    beyondContent.OffsetHigh = 0x7FFFFFFF;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &beyondContent)) {
         status = WindowsError("Cannot lock file", path, GetLastError());
         CloseHandle(handle);
         return nullptr;

@@ -675,6 +675,9 @@ TEST_F(FlowTest, ConnectedExportStagesAndCapacity) {
 // export into the file it points at. The export ends with an error naming the temporary name,
 // the linked file and the file the temporary one was for stay as they were.
 TEST_F(FlowTest, LinkPlantedAtATemporaryNameIsNeverFollowed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege Windows users rarely hold";
+#endif
     host.params["DibalPort"] = "1";
     host.params["DibalExitApp"] = "1";
     WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
