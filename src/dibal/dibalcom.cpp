@@ -13,6 +13,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/lgtools.h"
 #include "runtime/mfile.h"
+#include "runtime/replacing_file.h"
 
 namespace {
 
@@ -88,21 +89,12 @@ void SkalnixAction::ReplaceWithText(const std::string& text, const std::string& 
 
 void SkalnixAction::ReplaceWith(const std::string& target,
                                 const std::function<void(TMFile&)>& write) {
-    const std::string tempPath = platform::TemporaryPathFor(target);
-    try {
-        TMFile file;
-        file.SetPath(tempPath);
-        file.SetReadOnly(false);
-        file.Open();
-        file.SetPointer(0);
-        file.SetEof();  // a temporary file left by a process of the same number
-        write(file);
-        file.Close();
-        RenFile(tempPath, target);
-    } catch (...) {
-        platform::env().DeleteFile(tempPath);  // nothing half-written is left behind
-        throw;
-    }
+    // Nothing half-written is left behind: the temporary file goes unless it was moved.
+    TReplacingFile file(target);
+    write(file.Create());
+    file.Close();
+    RenFile(file.TempPath(), target);
+    file.HandedOver();
 }
 
 void SkalnixAction::RemoveStaleCommand() {

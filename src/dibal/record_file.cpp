@@ -2,44 +2,33 @@
 
 #include <stdexcept>
 
-#include "platform/env.h"
-
 namespace dibal {
 
 void RecordFile::WriteTo(const std::string& target) {
-    tempPath_ = platform::TemporaryPathFor(target);
+    file_ = std::make_unique<TReplacingFile>(target);
     block_.reserve(kBlock + (kBlock >> 2));
 }
 
 void RecordFile::WritePending() {
     if (!opened_) {
+        file_->Create();
         opened_ = true;
-        file_.SetPath(tempPath_);
-        file_.SetReadOnly(false);
-        file_.Open();
-        file_.SetPointer(0);
-        file_.SetEof();  // a temporary file left by a process of the same number
     }
-    file_.Write(block_);
+    file_->File().Write(block_);
     block_.clear();
 }
 
 const std::string& RecordFile::Finish(const std::string& target) {
     if (handedOver_) throw std::logic_error("the record file was handed over already");
-    if (tempPath_.empty()) tempPath_ = platform::TemporaryPathFor(target);
+    if (!file_) file_ = std::make_unique<TReplacingFile>(target);
     WritePending();
-    file_.Close();
-    return tempPath_;
+    file_->Close();
+    return file_->TempPath();
 }
 
 void RecordFile::Discard() {
-    if (!opened_) return;
     opened_ = false;
-    try {
-        file_.Close();
-    } catch (...) {
-    }
-    static_cast<void>(platform::env().DeleteFile(tempPath_));
+    if (file_) file_->Discard();
 }
 
 }  // namespace dibal

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "runtime/mfile.h"
+#include "runtime/replacing_file.h"
 
 namespace dibal {
 
@@ -23,7 +24,7 @@ public:
     void WriteTo(const std::string& target);
     void Append(std::string_view lines) {
         block_.append(lines);
-        if (block_.size() >= kBlock && !tempPath_.empty()) WritePending();
+        if (block_.size() >= kBlock && file_) WritePending();
     }
     // Writes what is left to the temporary file for `target` (the one given to WriteTo, if
     // any) and closes it; answers its path. It waits there to be moved to `target`. A file
@@ -31,7 +32,7 @@ public:
     const std::string& Finish(const std::string& target);
     // The temporary file was moved to its target: nothing is left to remove.
     void HandedOver() {
-        opened_ = false;
+        if (file_) file_->HandedOver();
         handedOver_ = true;
     }
     // Removes the temporary file, if one was begun.
@@ -41,10 +42,9 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
     void WritePending();
 
-    std::string tempPath_;
+    std::unique_ptr<TReplacingFile> file_;  // from WriteTo, or Finish when it was not called
     std::string block_;
-    TMFile file_;
-    bool opened_ = false;  // a temporary file may exist, if only in part
+    bool opened_ = false;  // the temporary file was created
     bool handedOver_ = false;
 };
 

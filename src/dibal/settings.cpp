@@ -76,7 +76,9 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
     s.SubGroupOnly = host.ParamAsInt("DibalPluExact") != 0;
     s.CodePage = host.ParamAsInt("DibalPlZnaki");
 
-    s.DriverDir = host.ParamAsDir("DibalKatalogDrv");
+    // Whether DibalCom's directory takes new files is probed under its lock (LockDriverDir):
+    // two stations probing at once would remove each other's probe.
+    s.DriverDir = host.ParamAsDir("DibalKatalogDrv", false);
     if (s.DriverDir.empty() || !platform::IsPathSeparator(s.DriverDir.back()))
         s.DriverDir += platform::kPathSeparator;
     if (!platform::env().DirectoryExists(s.DriverDir))

@@ -10,6 +10,7 @@
 #include "platform/env.h"
 #include "runtime/exceptions.h"
 #include "runtime/mfile.h"
+#include "runtime/replacing_file.h"
 #include "targodll.h"
 #include "tools/ltools.h"
 #include "tools/progress.h"
@@ -45,7 +46,8 @@ public:
         *p++ = ';';
         p = Number(p, koldod);
         *p++ = ';';
-        std::memcpy(p, barcode.data(), barcode.size());
+        // An empty code may have no storage at all: memcpy must not see its null pointer.
+        if (!barcode.empty()) std::memcpy(p, barcode.data(), barcode.size());
         p += barcode.size();
         std::memcpy(p, actionEnd.data(), actionEnd.size());
         p += actionEnd.size();
@@ -79,24 +81,22 @@ void KSExpBuf::ZapiszWynikEksp(const std::string& path) {
             TARGO_STAGE_PERCENT, n);
     // The host reads the file as soon as the export ends: it is written under a temporary name
     // and moved over the result in one step, so it is either whole or not there at all.
-    const std::string tempPath = platform::TemporaryPathFor(path);
-    TMFile file;
+    TReplacingFile result(path);
     // A failed write leaves neither the temporary file nor a stage that looks done.
     const auto abandon = [&] {
-        try {
-            file.Close();
-        } catch (...) {
-        }
-        platform::env().DeleteFile(tempPath);
+        result.Discard();
         if (operation_) operation_->SetStageType(TARGO_STAGE_ERROR);
     };
     try {
-        file.SetPath(tempPath);
-        file.SetReadOnly(false);
-        file.Open();
-        file.SetPointer(0);
-        file.SetEof();
-        ResultLines lines(file);
+        result.Create();
+    } catch (...) {
+        // Named as Create names it: the result file, or what stands at the temporary name.
+        abandon();
+        throw;
+    }
+    const std::string& tempPath = result.TempPath();
+    try {
+        ResultLines lines(result.File());
         for (int i = 0; i < n; ++i) {
             // The clock is asked every few rows only: a row takes well under a microsecond.
             if (i % kRowsPerClockCheck == 0) {
@@ -119,8 +119,9 @@ void KSExpBuf::ZapiszWynikEksp(const std::string& path) {
         lines.Flush();
         // Buffered lines reach the disk at the close: a failure there is a failed write, and
         // the stage must not show "OK" before it.
-        file.Close();
+        result.Close();
         TLTools().RenFile(tempPath, path, lg_);
+        result.HandedOver();
     } catch (const EInOutError& e) {
         abandon();
         // The user is told of the result file, not of its temporary name.

@@ -8,6 +8,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/lgtools.h"
 #include "runtime/mfile.h"
+#include "runtime/replacing_file.h"
 #include "runtime/xtools.h"
 #include "tools/ltools.h"
 
@@ -85,17 +86,15 @@ void KSImpBuf::AddLiniaParEx(const std::string& code, long double amount1, long 
     liniePar_ += line;
 }
 
-void KSImpBuf::SaveOneParag(const std::string& path) { TLTools().BufToFile(liniePar_, path); }
+// Both files are read by the host as soon as they are there: each is written under a temporary
+// name and replaces the old one in one step, so a reader finds the old file or the new one,
+// whole, and a failed save leaves the old one as it was.
+void KSImpBuf::SaveOneParag(const std::string& path) {
+    TReplacingFile::Write(path, [&](TMFile& file) { file.Write(liniePar_); });
+}
 
 void KSImpBuf::Save(const std::string& path, bool stripZeros) {
-    auto file = std::make_unique<TMFile>();
-    file->SetPath(path);
-    file->SetReadOnly(false);
-    file->Open();
-    file->SetPointer(0);
-    file->SetEof();
-    WriteToFile(*file, stripZeros);
-    file->Close();
+    TReplacingFile::Write(path, [&](TMFile& file) { WriteToFile(file, stripZeros); });
 }
 
 void KSImpBuf::WriteGoods(std::string& out, TMFile& file, bool stripZeros) {

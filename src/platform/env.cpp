@@ -81,6 +81,14 @@ private:
 
 Status OpenStreamFile(const std::string& path, FileMode mode, std::unique_ptr<File>& file) {
     file.reset();
+    if (mode == FileMode::CreateNew || mode == FileMode::Append) {
+        Status status;
+        std::FILE* stream = mode == FileMode::CreateNew ? os::CreateNewStream(path, status)
+                                                        : os::OpenAppendStream(path, status);
+        if (stream == nullptr) return status;
+        file = std::make_unique<StreamFile>(stream, path);
+        return Status();
+    }
     // stdio would open a directory as if it were a file.
     if (os::DirectoryExists(path)) return StreamError("Cannot open file", path, EISDIR);
     std::FILE* stream = os::OpenStream(path, mode == FileMode::Read ? "rb" : "r+b");

@@ -48,9 +48,14 @@ public:
     virtual bool Running() = 0;
 };
 
-// How OpenFile opens a file: for reading only, for reading and writing an existing file, or
-// for reading and writing a file created empty when missing (an existing one is never cut).
-enum class FileMode { Read, ReadWrite, ReadWriteCreate };
+// How OpenFile opens a file: for reading only, for reading and writing an existing file, for
+// reading and writing a file created empty when missing (an existing one is never cut), or for
+// reading and writing a file created new: anything already at the path, a symbolic link
+// included, makes the open fail and is neither followed nor changed; or for appending to a file
+// created when missing: every write goes to the end, and the open waits for the file's
+// exclusive append lock and holds it until the close, so that what one process appends between
+// its open and its close is never mixed with another's.
+enum class FileMode { Read, ReadWrite, ReadWriteCreate, CreateNew, Append };
 
 // An open file, positioned like a stdio stream. Destroying it closes it without a word; Close
 // says whether the bytes written reached the file.
@@ -99,7 +104,8 @@ public:
     // "." and ".." are never listed.
     virtual std::vector<std::string> FindFiles(const std::string& pattern,
                                                bool plainFilesOnly) = 0;
-    // Opens the file at `path` (never a directory); the status names the path on failure.
+    // Opens the file at `path` (never a directory); the status names the path on failure. With
+    // FileMode::CreateNew a failure because something is at the path is TargetInTheWay.
     virtual Status OpenFile(const std::string& path, FileMode mode,
                             std::unique_ptr<File>& file) = 0;
     // Takes the exclusive lock of the file at `path` (created empty when missing) without

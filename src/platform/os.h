@@ -34,6 +34,12 @@ unsigned long ProcessId();
 Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock);
 // The stdio stream of the file at `path` (mode as fopen); null with errno set on failure.
 std::FILE* OpenStream(const std::string& path, const char* mode);
+// A stdio stream ("r+b") of a file created new at `path`, never through a link; null with
+// `status` naming the path and the system's reason on failure.
+std::FILE* CreateNewStream(const std::string& path, Status& status);
+// A stdio stream ("a+b") of the file at `path`, created when missing, with writes going to its
+// end; the open waits for the exclusive append lock of the file, held until the stream closes.
+std::FILE* OpenAppendStream(const std::string& path, Status& status);
 
 bool ReadRegistryString(const std::string& keyPath, const std::string& valueName,
                         std::string& value);

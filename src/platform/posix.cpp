@@ -330,7 +330,9 @@ private:
 
 Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
-    const int fd = ::open(OsName(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Read-only: flock needs no more, and a lock file another user created (mode 0644) must
+    // lock as well as one's own.
+    const int fd = ::open(OsName(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return PosixError("Cannot lock file", path, errno);
     int result;
     do {
@@ -412,6 +414,56 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
         return nullptr;
     }
     return std::fopen(OsName(path).c_str(), mode);
+}
+
+std::FILE* OpenAppendStream(const std::string& path, Status& status) {
+    if (path.empty() || DirectoryExists(path)) {
+        status = PosixError("Cannot open file", path, path.empty() ? ENOENT : EISDIR);
+        return nullptr;
+    }
+    const int fd = ::open(OsName(path).c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        status = PosixError("Cannot open file", path, errno);
+        return nullptr;
+    }
+    // The lock belongs to this open file and goes with its close; another process appending
+    // holds it only for the time of one copy.
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    std::FILE* stream = locked == 0 ? ::fdopen(fd, "a+b") : nullptr;
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        status = PosixError(locked == 0 ? "Cannot open file" : "Cannot lock file", path, error);
+    }
+    return stream;
+}
+
+std::FILE* CreateNewStream(const std::string& path, Status& status) {
+    if (path.empty()) {
+        status = PosixError("Cannot create file", path, ENOENT);
+        return nullptr;
+    }
+    // O_EXCL with O_NOFOLLOW: a link planted at the name makes the call fail, not lead elsewhere.
+    const int fd =
+        ::open(OsName(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        status = PosixError("Cannot create file", path, error);
+        // ELOOP: a link where O_NOFOLLOW does not say EEXIST.
+        if (error == EEXIST || error == ELOOP) status = Status::Error(status.message(), true);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "r+b");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(OsName(path).c_str());
+        status = PosixError("Cannot create file", path, error);
+    }
+    return stream;
 }
 
 }  // namespace os

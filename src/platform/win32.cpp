@@ -10,6 +10,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <fcntl.h>
 #include <io.h>
 
 // windows.h maps these names to their ...A forms; the layer's own functions keep theirs.
@@ -189,6 +190,76 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);  // the ANSI name, as every path of this build
 }
 
+std::FILE* OpenAppendStream(const std::string& path, Status& status) {
+    if (path.empty() || DirectoryExists(path)) {
+        status = WindowsError("Cannot open file", path,
+                              path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY);
+        return nullptr;
+    }
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        status = WindowsError("Cannot open file", path, GetLastError());
+        return nullptr;
+    }
+    // A byte far beyond any content is the append lock: Windows locks bar other handles from
+    // the bytes they cover, and the content itself must stay writable through the stream.
+    OVERLAPPED beyondContent{};
+    beyondContent.OffsetHigh = 0x7FFFFFFF;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &beyondContent)) {
+        status = WindowsError("Cannot lock file", path, GetLastError());
+        CloseHandle(handle);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_APPEND | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        status = WindowsError("Cannot open file", path, ERROR_TOO_MANY_OPEN_FILES);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "a+b");
+    if (stream == nullptr) {
+        _close(fd);
+        status = WindowsError("Cannot open file", path, ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return stream;
+}
+
+std::FILE* CreateNewStream(const std::string& path, Status& status) {
+    if (path.empty()) {
+        status = WindowsError("Cannot create file", path, ERROR_PATH_NOT_FOUND);
+        return nullptr;
+    }
+    // CREATE_NEW fails on any existing name, a link included, instead of opening it.
+    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        status = WindowsError("Cannot create file", path, error);
+        // A directory at the name is refused as access denied.
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+            (error == ERROR_ACCESS_DENIED && Attributes(path) != INVALID_FILE_ATTRIBUTES))
+            status = Status::Error(status.message(), true);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        DeleteFileA(path.c_str());
+        status = WindowsError("Cannot create file", path, ERROR_TOO_MANY_OPEN_FILES);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "r+b");
+    if (stream == nullptr) {
+        _close(fd);
+        DeleteFileA(path.c_str());
+        status = WindowsError("Cannot create file", path, ERROR_TOO_MANY_OPEN_FILES);
+    }
+    return stream;
+}
+
 }  // namespace os
 
 bool SeekFile(std::FILE* file, std::int64_t offset, int origin) {
@@ -242,7 +313,8 @@ private:
 
 Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+    // Read access is all LockFileEx needs: a lock file another user created must lock too.
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return WindowsError("Cannot lock file", path, GetLastError());

@@ -2,6 +2,7 @@
 #include "plugin/ksaction.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "runtime/dttools.h"
 #include "runtime/lgtools.h"
@@ -69,23 +70,29 @@ void KSAction::LogRejected() {
 }
 
 void KSAction::AppendToLog(const std::string& text) {
+    std::string entry = std::string(80, '-') + "\r\n" + text + "\r\n";
+    for (const std::string& line : RejectedList) entry += line + "\r\n";
+    entry += "\r\n\r\n";
+    // Stations sharing the exchange directory share the log: the entry is appended under the
+    // log's append lock, and one that could not be written whole is cut off again.
     TMFile file;
+    std::int64_t start = -1;
     try {
         file.SetPath(LogFileName());
         file.SetReadOnly(false);
+        file.SetAppend(true);
         file.Open();
-        file.SetPointer(file.GetSize());
-        file.WriteLine(std::string(80, '-'));
-        file.WriteLine(text);
-        std::string rejected;
-        for (const std::string& line : RejectedList) rejected += line + "\r\n";
-        file.WriteLine(rejected);
-        file.WriteLine(std::string());
+        start = file.GetSize();
+        file.Write(entry);
         file.Close();
         RejectedList.clear();
     } catch (...) {
         // The log is a convenience: a failure to write it must not end the export.
         try {
+            if (start >= 0 && file.IsOpen()) {
+                file.SetPointer(start);
+                file.SetEof();
+            }
             file.Close();
         } catch (...) {
         }

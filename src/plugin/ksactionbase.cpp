@@ -144,7 +144,7 @@ bool CanWriteIn(const std::string& dirWithSeparator) {
 
 }  // namespace
 
-std::string TKSActionBase::ParamAsDir(const std::string& name) {
+std::string TKSActionBase::ParamAsDir(const std::string& name, bool checkWritable) {
     const std::string dir = ParamAsString(name);
     if (!platform::env().DirectoryExists(dir)) {
         Message(msgInfo, Text("TKSActioParamAsDstr", "Katalog \"") + dir +
@@ -154,6 +154,11 @@ std::string TKSActionBase::ParamAsDir(const std::string& name) {
             throw Exception(
                 Text("TKSActioParamAsDstr_00001", "Próba utworzenia katalogu zakończona błędem"));
     }
+    if (checkWritable) CheckWritableDir(dir);
+    return dir;
+}
+
+void TKSActionBase::CheckWritableDir(const std::string& dir) {
     std::string withSeparator = dir;
     if (!dir.empty() && !platform::IsPathSeparator(dir.back()))
         withSeparator += platform::kPathSeparator;
@@ -161,7 +166,6 @@ std::string TKSActionBase::ParamAsDir(const std::string& name) {
         throw Exception(
             Text("TKSActioParamAsDstr_00002", "Targo nie ma uprawnień do zapisu w katalogu \"") +
             dir + Text("TKSActioParamAsDstrdir_00001", "\", nadaj uprawnienia aby kontynuować"));
-    return dir;
 }
 
 void TKSActionBase::SaveResultToDatabase() {

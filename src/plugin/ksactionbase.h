@@ -53,7 +53,12 @@ public:
     void CheckStop() override;
     std::string ParamAsString(const std::string& name);
     int ParamAsInt(const std::string& name);
-    std::string ParamAsDir(const std::string& name);
+    // The directory a parameter names, created when missing; with `checkWritable` it must also
+    // take a new file (CheckWritableDir).
+    std::string ParamAsDir(const std::string& name, bool checkWritable = true);
+    // Throws the user's message when no new file can be created in `dir`. The probe file is
+    // created and removed again: a directory other stations share is probed under its lock.
+    void CheckWritableDir(const std::string& dir);
     void Message(int kind, const std::string& text);
     std::string ReplaceMessage(int kind, const std::string& text);
     void SaveResultToDatabase();

@@ -19,7 +19,6 @@ constexpr int kSlotTypes[] = {5, 6, 11, 12, 13, 14, 15, 32, 16, 17, 18,
 TKSLibrary::TKSLibrary(int hostContext) : hostContext_(hostContext) { g_current = this; }
 
 TKSLibrary::~TKSLibrary() {
-    lgTools_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -42,11 +41,8 @@ int TKSLibrary::SlotOfType(int type) {
 
 void TKSLibrary::RegisterCallback(void* function, int type) {
     if (type == TARGO_CB_LANGUAGE) {
-        // A new language function replaces the whole service; a null one leaves none.
-        lgTools_.reset();
-        if (function != nullptr)
-            lgTools_ = std::make_unique<TMLgExtTools>(
-                reinterpret_cast<TargoLanguageFunction>(function));
+        // Only the function changes: a call running now may still hold the service.
+        lgTools_.SetFunction(reinterpret_cast<TargoLanguageFunction>(function));
         return;
     }
     const int slot = SlotOfType(type);

@@ -27,14 +27,16 @@ public:
     // Slot 3: does nothing.
     virtual void KeepSessionAlive(int* sessionHandle, std::string& sessionText, int a, bool flag);
 
-    // Stores `function` in the slot of `type`; type 34 rebuilds the language service; other
-    // types are ignored.
+    // Stores `function` in the slot of `type`; type 34 gives the language service its function
+    // (null: none); other types are ignored.
     void RegisterCallback(void* function, int type);
     // The registered function of an accepted type, or null.
     void* Callback(int type) const;
 
     int HostContext() const { return hostContext_; }
-    const TMLgExtTools* LgTools() const { return lgTools_.get(); }
+    // The language service while a language function is registered, else null. The object
+    // lives as long as the library, so a pointer taken earlier never dangles.
+    const TMLgExtTools* LgTools() const { return lgTools_.HasFunction() ? &lgTools_ : nullptr; }
 
     // The driver's current library: the last one registered, cleared when it is destroyed.
     static TKSLibrary* Current();
@@ -44,5 +46,5 @@ private:
 
     int hostContext_;
     void* slots_[21] = {};
-    std::unique_ptr<TMLgExtTools> lgTools_;
+    TMLgExtTools lgTools_{nullptr};
 };

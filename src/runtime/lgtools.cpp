@@ -11,9 +11,10 @@ constexpr int kTextBufferSize = 301;  // 300 characters and the terminator
 TMLgExtTools::TMLgExtTools(TargoLanguageFunction function) : function_(function) {}
 
 bool TMLgExtTools::Lookup(const char* module, const char* key, std::string& text) const {
-    if (function_ == nullptr) return false;
+    const TargoLanguageFunction function = function_.load();
+    if (function == nullptr) return false;
     char buffer[kTextBufferSize] = {};
-    const int found = function_(buffer, kTextBufferSize, module ? module : "", key ? key : "");
+    const int found = function(buffer, kTextBufferSize, module ? module : "", key ? key : "");
     buffer[kTextBufferSize - 1] = '\0';  // the host may fill the whole buffer
     if (found == 0) return false;
     text.assign(buffer, std::strlen(buffer));

@@ -2,6 +2,7 @@
 // with the built-in Polish text as the fallback.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "runtime/api.h"
@@ -14,8 +15,13 @@ public:
     // The host's translation of (module, key); false when the host has none.
     bool Lookup(const char* module, const char* key, std::string& text) const;
 
+    // The host may replace or remove its function from inside a callback while a call still
+    // holds this object: the object stays, and every lookup takes the function of the moment.
+    void SetFunction(TargoLanguageFunction function) { function_.store(function); }
+    bool HasFunction() const { return function_.load() != nullptr; }
+
 private:
-    TargoLanguageFunction function_;
+    std::atomic<TargoLanguageFunction> function_;
 };
 
 // The text for (module, key) in the current language: the host's translation when `tools`

@@ -39,8 +39,17 @@ void TMFile::RequireOpen() const {
 
 void TMFile::Open() {
     if (file_ != nullptr) Close();
-    const auto mode = readOnly_ ? platform::FileMode::Read : platform::FileMode::ReadWriteCreate;
-    if (!platform::env().OpenFile(path_, mode, file_)) Fail("Cannot open file");
+    if (!readOnly_ && (createNew_ || append_)) {
+        const platform::Status opened = platform::env().OpenFile(
+            path_, createNew_ ? platform::FileMode::CreateNew : platform::FileMode::Append, file_);
+        // A name in the way is not the usual missing directory or permission: it is named with
+        // the system's reason, so that the user can tell what to remove.
+        if (!opened && opened.TargetInTheWay()) throw EInOutError(opened.message());
+        if (!opened) Fail("Cannot open file");
+    } else {
+        const auto mode = readOnly_ ? platform::FileMode::Read : platform::FileMode::ReadWriteCreate;
+        if (!platform::env().OpenFile(path_, mode, file_)) Fail("Cannot open file");
+    }
     lastOp_ = LastOp::None;
     readPos_ = readLen_ = 0;
 }

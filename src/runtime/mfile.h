@@ -22,6 +22,12 @@ public:
     // Read-only (the default) opens an existing file for reading; otherwise the file is opened
     // for reading and writing and created when missing.
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // A writable file opened as a new one: anything already at the path (a link included) makes
+    // Open fail with the system's reason, and is neither followed nor cut.
+    void SetCreateNew(bool createNew) { createNew_ = createNew; }
+    // A writable file opened for appending: every write goes to its end, and Open waits for the
+    // file's append lock, held until Close, so another process's appends never mix with these.
+    void SetAppend(bool append) { append_ = append; }
     void Open();
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
@@ -55,6 +61,8 @@ private:
 
     std::string path_;
     bool readOnly_ = true;
+    bool createNew_ = false;
+    bool append_ = false;
     std::unique_ptr<platform::File> file_;
     LastOp lastOp_ = LastOp::None;
     // Lines are cut from a block read ahead of the stream's position.

@@ -122,25 +122,30 @@ ArchiveCopy::ArchiveCopy(const std::string& archivePath, const TMLgExtTools* lg,
                          int kind, bool header, const std::string& extraLine) {
     archive_.SetPath(archivePath);
     archive_.SetReadOnly(false);
+    archive_.SetAppend(true);
     archive_.Open();
-    archive_.SetPointer(archive_.GetSize());
-
-    if (header) {
-        const std::string when = TdtTools::Now().ToString(7);
-        if (isExport) {
-            archive_.WriteLine(GetString(lg, kModule, "oolsArchiveFlineAnsiStri", 0,
-                                         "\r\n----------- [EKSPORT WYKONANY DNIA: ") +
-                                   when + "] ------------",
-                               "\r\n");
-            if (kind >= 0 && kind <= 3) archive_.WriteLine(KindLine(lg, kind), "\r\n");
-        } else {
-            archive_.WriteLine(GetString(lg, kModule, "oolsArchiveFlineAnsiStri_00001", 0,
-                                         "\r\n------------ [IMPORT WYKONANY DNIA: ") +
-                                   when + "] ------------",
-                               "\r\n");
+    start_ = archive_.GetSize();
+    try {
+        if (header) {
+            const std::string when = TdtTools::Now().ToString(7);
+            if (isExport) {
+                archive_.WriteLine(GetString(lg, kModule, "oolsArchiveFlineAnsiStri", 0,
+                                             "\r\n----------- [EKSPORT WYKONANY DNIA: ") +
+                                       when + "] ------------",
+                                   "\r\n");
+                if (kind >= 0 && kind <= 3) archive_.WriteLine(KindLine(lg, kind), "\r\n");
+            } else {
+                archive_.WriteLine(GetString(lg, kModule, "oolsArchiveFlineAnsiStri_00001", 0,
+                                             "\r\n------------ [IMPORT WYKONANY DNIA: ") +
+                                       when + "] ------------",
+                                   "\r\n");
+            }
         }
+        if (!extraLine.empty()) archive_.WriteLine(extraLine, "\r\n");
+    } catch (...) {
+        TakeOff();  // a destructor does not run after a failed constructor
+        throw;
     }
-    if (!extraLine.empty()) archive_.WriteLine(extraLine, "\r\n");
 }
 
 void ArchiveCopy::AddLine(std::string_view line) {
@@ -173,9 +178,23 @@ void ArchiveCopy::AddFile(TMFile& source) {
     CopyWithCrLf(source, archive_);
 }
 
+ArchiveCopy::~ArchiveCopy() { TakeOff(); }
+
+void ArchiveCopy::TakeOff() noexcept {
+    if (closed_ || !archive_.IsOpen()) return;
+    try {
+        archive_.SetPointer(start_);
+        archive_.SetEof();
+        archive_.Close();
+    } catch (...) {
+        // The archive is a by-product: a copy that cannot be taken off stays, cut short.
+    }
+}
+
 void ArchiveCopy::Close() {
     archive_.Write(pending_.data(), pending_.size());
     pending_.clear();
+    closed_ = true;
     archive_.Close();
 }
 

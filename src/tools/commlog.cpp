@@ -15,12 +15,14 @@ constexpr std::size_t kHexColumn = 48;   // 16 x "XX "
 constexpr std::size_t kCharColumn = 16;  // one character per byte
 const std::string kNoStamp(12, ' ');     // continuation lines, as wide as a format-5 stamp
 
+// Each entry is one write in append mode under the file's append lock: entries of drivers in
+// other processes sharing the log come before or after it, never inside it.
 void AppendToFile(const std::string& path, const std::string& text) {
     TMFile file;
     file.SetPath(path);
     file.SetReadOnly(false);
+    file.SetAppend(true);
     file.Open();
-    file.SetPointer(file.GetSize());
     file.Write(text);
     file.Close();
 }

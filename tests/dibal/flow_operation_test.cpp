@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -196,6 +198,61 @@ TEST_F(FlowTest, FileOnlyExport) {
     EXPECT_EQ(host.saveCalls, 2);
 }
 
+namespace {
+int TARGO_CALL OtherLanguage(char* buffer, int size, const char*, const char*) {
+    std::strncpy(buffer, "Inny jezyk", static_cast<std::size_t>(size));
+    return 1;
+}
+}  // namespace
+
+// A host may remove or replace its language function from a callback while an export runs. The
+// export holds the language service from its start: the texts it shows afterwards follow the
+// change instead of reaching a service that is gone.
+TEST_F(FlowTest, LanguageFunctionChangedFromACallbackDuringTheExport) {
+    const struct {
+        const char* what;
+        void* function;
+        const char* analysisStage;
+    } cases[] = {
+        {"removed", nullptr, "Analiza listy towarów"},
+        {"replaced", reinterpret_cast<void*>(&OtherLanguage), "Inny jezyk"},
+    };
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5") + PluLine(2, "6"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.SetTranslation("kstools_KSExpBuf", "ufReadFromksactionMsgAdd", "Reading");
+        host.SetTranslation("kstools_KSExpBuf", "ufReadFromksactionMsgAdd_00001", "Analysing");
+        host.ClearMessages();
+        bool changed = false;
+        host.inCallback = [&] {
+            const bool reading = std::any_of(host.messages.begin(), host.messages.end(),
+                                             [](const HostMessage& m) {
+                                                 return m.text.find("Reading") != std::string::npos;
+                                             });
+            if (reading && !changed) {
+                changed = true;
+                if (c.function == nullptr)
+                    host.Unregister(TARGO_CB_LANGUAGE);
+                else
+                    TargoDLLRejestrujCallback(host.Handle(), c.function, TARGO_CB_LANGUAGE);
+            }
+        };
+        EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+        host.inCallback = nullptr;
+        host.Unregister(TARGO_CB_LANGUAGE);
+        ASSERT_TRUE(changed);
+        EXPECT_TRUE(host.Errors().empty());
+        EXPECT_EQ(ReadFile(exchange.File("wynik.exp")), "PLU;1;0;5;DOD\r\nPLU;2;0;6;DOD\r\n");
+        const auto shown = [&](const std::string& text) {
+            return std::any_of(host.messages.begin(), host.messages.end(), [&](const HostMessage& m) {
+                return m.text.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(shown(Cp(c.analysisStage)));
+        EXPECT_FALSE(shown("Analysing"));
+    }
+}
+
 // The record lines of a large export go to a temporary file while the goods are prepared. An
 // export that fails after a part of them was written leaves the earlier record file as it was
 // and no temporary file; one that succeeds hands over every line.
@@ -266,6 +323,67 @@ TEST_F(FlowTest, SecondExportToOneDibalComWaitsForTheFirst) {
         platform::env().DeleteFile(exchange.File("wynik.exp"));
     }
     host.breakQuery = [] { return false; };
+}
+
+// Whether DibalCom's directory takes new files is probed with a file of its own; two stations
+// probing at once would remove each other's probe, so the probe waits for the directory's lock.
+TEST_F(FlowTest, DibalComDirectoryIsProbedOnlyUnderItsLock) {
+    struct RecordingEnv : platform::EnvWrapper {
+        RecordingEnv() : platform::EnvWrapper(platform::env()) {}
+        platform::Status TryLockFile(const std::string& p,
+                                     std::unique_ptr<platform::FileLock>& l) override {
+            platform::Status status = EnvWrapper::TryLockFile(p, l);
+            events.push_back(std::string(l ? "locked " : "waited ") + p);
+            return status;
+        }
+        platform::Status CreateNewFile(const std::string& p, const std::string& d) override {
+            events.push_back("probe " + p);
+            return EnvWrapper::CreateNewFile(p, d);
+        }
+        std::vector<std::string> events;
+    } os;
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    std::unique_ptr<platform::FileLock> other;  // another station's export
+    ASSERT_TRUE(platform::env().TryLockFile(driver.File("dibal.lck"), other));
+    int asked = 0;
+    host.breakQuery = [&] {
+        if (++asked == 2) other.reset();
+        return false;
+    };
+    {
+        platform::ScopedEnv scope(os);
+        EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+    }
+    host.breakQuery = [] { return false; };
+    EXPECT_TRUE(host.Errors().empty());
+    std::vector<std::string> driverDir;  // the events about DibalCom's directory, in order
+    for (const std::string& e : os.events)
+        if (e.find(driver.Path()) != std::string::npos) driverDir.push_back(e);
+    ASSERT_GE(driverDir.size(), 3u);
+    EXPECT_EQ(driverDir[0], "waited " + driver.File("dibal.lck"));
+    const auto locked = std::find(driverDir.begin(), driverDir.end(), "locked " + driver.File("dibal.lck"));
+    const auto probed = std::find(driverDir.begin(), driverDir.end(), "probe " + driver.File("test"));
+    ASSERT_NE(probed, driverDir.end());
+    EXPECT_LT(locked, probed);
+}
+
+// A lock that cannot be taken ends the export with the system's reason, not only the path.
+TEST_F(FlowTest, LockFailureNamesTheSystemsReason) {
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    fs::create_directory(driver.File("dibal.lck"));  // cannot be opened as a lock file
+    EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+    const std::vector<std::string> errors = host.Errors();
+    ASSERT_FALSE(errors.empty());
+    const std::string expected = Cp("Nie można zablokować katalogu DibalCom: ") +
+                                 driver.File("dibal.lck") + " (";
+    const auto named = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.find(expected) != std::string::npos;
+    });
+    ASSERT_NE(named, errors.end()) << errors.back();
+#if !defined(_WIN32)
+    EXPECT_NE(named->find(std::strerror(EISDIR)), std::string::npos) << *named;
+#endif
+    EXPECT_FALSE(platform::env().PathExists(exchange.File("wynik.exp")));
 }
 
 // DibalCom as the export starts it: the program ends at once. Another DibalCom, already
@@ -550,6 +668,55 @@ TEST_F(FlowTest, ConnectedExportStagesAndCapacity) {
     EXPECT_EQ(ReadFile(exchange.File("wynik.exp")), "PLU;1;0;5;DOD\r\nPLU;3;0;5000;DOD\r\n");
     EXPECT_EQ(ReadFile(driver.File("dibal.exp")).substr(0, 13), "00*100M000005");
     EXPECT_TRUE(platform::env().PathExists(driver.File("dibctrl.txt")));
+}
+
+// The DibalCom and exchange directories are shared between stations and process numbers are
+// easy to guess: a link planted at one of this process's temporary names must never lead the
+// export into the file it points at. The export ends with an error naming the temporary name,
+// the linked file and the file the temporary one was for stay as they were.
+TEST_F(FlowTest, LinkPlantedAtATemporaryNameIsNeverFollowed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege Windows users rarely hold";
+#endif
+    host.params["DibalPort"] = "1";
+    host.params["DibalExitApp"] = "1";
+    WriteFile(exchange.File("kasa.exp"), PluLine(1, "5"));
+    const std::string pid = std::to_string(platform::env().ProcessId());
+    const struct {
+        const TempDir& dir;
+        const char* name;    // the file the temporary one is for
+        const char* target;  // its temporary name, without the process number
+    } cases[] = {
+        {driver, "dibctrl.txt", "dibctrl"},
+        {driver, "dibal.exp", "dibal"},
+        {driver, "rozkaz.txt", "rozkaz"},
+        {exchange, "wynik.exp", "wynik"},
+    };
+    TempDir elsewhere;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string victim = elsewhere.File("precious.txt");
+        WriteFile(victim, "precious\r\n");
+        const bool command = std::string(c.name) == "rozkaz.txt";  // one left over is removed
+        if (!command) WriteFile(c.dir.File(c.name), "before\r\n");
+        const std::string planted = c.dir.File(std::string(c.target) + "." + pid + ".tmp");
+        fs::create_symlink(victim, planted);
+        host.ClearMessages();
+        {
+            FakeDibalCom dibalcom(driver);
+            EXPECT_EQ(host.Operation(TARGO_OP_EXPORT), 0);
+        }
+        EXPECT_EQ(ReadFile(victim), "precious\r\n");
+        EXPECT_TRUE(fs::is_symlink(planted)) << "the link is left for the user to look at";
+        const std::vector<std::string> errors = host.Errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find(planted), std::string::npos) << errors.back();
+        if (command)
+            EXPECT_FALSE(fs::exists(c.dir.File(c.name)));
+        else
+            EXPECT_EQ(ReadFile(c.dir.File(c.name)), "before\r\n");
+        fs::remove(planted);
+    }
 }
 
 TEST_F(FlowTest, UnmarkedRecordIsListedAndNotReported) {

@@ -248,6 +248,55 @@ TEST_F(HostProcess, TwoHostsExportingToOneDibalComTakeTurns) {
     EXPECT_TRUE(Contains(bOut, "waiting for another operation on")) << bOut;
 }
 
+// Two stations exporting from one exchange directory to two DibalCom directories run at the same
+// time: each appends its copy of kasa.exp to the one archive, and the archive holds both copies,
+// each whole, one after the other. A few rounds, since two processes started together overlap
+// at random.
+TEST_F(HostProcess, TwoExportsSharingAnExchangeDirectoryArchiveBothCopiesWhole) {
+    fs::create_directories(dir_ / "dibalcom2");
+    std::string kasa;
+    for (int plu = 1; plu <= 40000; ++plu)
+        kasa += "PLU;" + std::to_string(plu) + ";0;21" + std::to_string(100000 + plu % 900) +
+                "00000;Towar " + std::to_string(plu) + ";1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
+    // One goods with text in a price is kept back: each export adds its entry to kasa.log.
+    kasa += "PLU;40001;0;2140001000000;Towar;12a0;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
+    std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
+    const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" +
+                             kExamples + "/file-export.ini' --set Pojemnosc=100000";
+    const std::string script = "cd '" + dir_.string() + "' && (" + host + " > a.out 2>&1 & " + host +
+                               " --set DibalKatalogDrv=dibalcom2 > b.out 2>&1 & wait)";
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round)
+        ASSERT_EQ(std::system(("timeout 300 sh -c \"" + script + "\"").c_str()), 0);
+
+    const std::string archive = ReadFile(dir_ / "exchange" / "ARCH2.EXP");
+    const std::string header = "\r\n----------- [EKSPORT WYKONANY DNIA: ";
+    std::vector<std::string> copies;  // what follows each header line
+    for (std::size_t at = archive.find(header); at != std::string::npos;) {
+        const std::size_t lineEnd = archive.find("\r\n", at + header.size());
+        ASSERT_NE(lineEnd, std::string::npos);
+        const std::size_t next = archive.find(header, lineEnd);
+        copies.push_back(archive.substr(lineEnd + 2, next == std::string::npos ? next : next - lineEnd - 2));
+        at = next;
+    }
+    ASSERT_EQ(copies.size(), 2u * kRounds) << ReadFile(dir_ / "a.out") << ReadFile(dir_ / "b.out");
+    EXPECT_EQ(archive.find(header), 0u) << "nothing before the first copy";
+    for (const std::string& copy : copies) EXPECT_TRUE(copy == kasa) << "a copy of " << copy.size() << " bytes";
+
+    // The log's entries, each a line of dashes, the date line and the kept-back goods, whole.
+    const std::string log = ReadFile(dir_ / "exchange" / "kasa.log");
+    const std::string rule = std::string(80, '-') + "\r\n";
+    std::size_t entries = 0;
+    for (std::size_t at = log.find(rule); at != std::string::npos; at = log.find(rule, at + 1)) {
+        ++entries;
+        const std::size_t end = log.find(rule, at + 1);
+        const std::string entry = log.substr(at, end == std::string::npos ? end : end - at);
+        EXPECT_NE(entry.find("40001"), std::string::npos) << entry;
+        EXPECT_EQ(entry.substr(entry.size() - 4), "\r\n\r\n") << entry;
+    }
+    EXPECT_EQ(entries, 2u * kRounds) << log;
+}
+
 // The host hands the driver its paths in Windows-1250; on a POSIX system they must still name
 // the directories the user named, in UTF-8, and no second, garbled directory may appear.
 TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {

@@ -44,13 +44,15 @@ TEST(ResultFileTest, OneLinePerGoodsThatReachedTheDevice) {
         {16, 2, "\xA5\xFF", stUsu, true, false, stNic},  // host's action reported
         {17, 3, "7", stDod, true, false, stAkt},
         {18, 3, "8", 7, true, false, stAkt},             // no such action
+        {19, 4, "", stDod, true, false, stDod},          // no code: nothing copied from it
     };
     for (const Goods& g : goods) Add(buf, g);
     buf.ZapiszWynikEksp(path);
     EXPECT_EQ(ReadBytes(path),
-              "PLU;12;5;5901234123457;AKT\r\nPLU;16;2;\xA5\xFF;USU\r\nPLU;17;3;7;DOD\r\n");
-    EXPECT_EQ(buf.LiczbaZapisanych, 3);
-    const std::vector<std::string> calls = {"start 3 8 " + Cp("Zapis wyniku eksportu:"), "pos 8", "type 0"};
+              "PLU;12;5;5901234123457;AKT\r\nPLU;16;2;\xA5\xFF;USU\r\nPLU;17;3;7;DOD\r\n"
+              "PLU;19;4;;DOD\r\n");
+    EXPECT_EQ(buf.LiczbaZapisanych, 4);
+    const std::vector<std::string> calls = {"start 3 9 " + Cp("Zapis wyniku eksportu:"), "pos 9", "type 0"};
     EXPECT_EQ(progress.calls, calls);
 }
 

@@ -1,8 +1,14 @@
 // The sales import file written by KSImpBuf.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
+
 #include "import_fixture.h"
 #include "importdata/ksimpbuf.h"
+#include "platform/env.h"
 #include "runtime/exceptions.h"
 #include "runtime/mfile.h"
 
@@ -184,9 +190,15 @@ TEST(ImportFileTest, BadIdentifierStopsTheWriteAfterTheLinesBeforeIt) {
     buf.AddPlu("1", 1, 1, ident_1);
     buf.AddPlu("2", 1, 1, static_cast<e_identifier>(3));
     buf.AddPlu("3", 0, 1, static_cast<e_identifier>(7));  // not written, so not checked
+    WriteBytes(dir.File("f"), "the previous import\r\n");
     EXPECT_EQ(MessageOf([&] { buf.Save(dir.File("f"), false); }),
               "KSExpBuf::WriteToFile() - nieprawid\xB3owy ident");
-    EXPECT_EQ(ReadBytes(dir.File("f")), "[TOWAROWE]\r\nPLU;1;;1;1\r\n");
+    // The lines before the bad one never reach the file the host reads.
+    EXPECT_EQ(ReadBytes(dir.File("f")), "the previous import\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left";
 
     KSImpBuf skipped;
     skipped.AddPlu("3", 0, 1, static_cast<e_identifier>(7));
@@ -311,6 +323,91 @@ TEST(ImportFileTest, SaveReplacesALongerFileAndWriteToFileAppendsAtThePointer) {
     buf.WriteToFile(file, false);
     file.Close();
     EXPECT_EQ(ReadBytes(path), "HEAD[TOWAROWE]\r\n" + kEmptyTail);
+}
+
+// Fails the n-th write or close of a file (0: none) and, before every write, lets a reader look
+// at the file the host reads.
+class FailingSaveEnv : public platform::EnvWrapper {
+public:
+    FailingSaveEnv(int failAt, std::function<void()> reader)
+        : platform::EnvWrapper(platform::env()), failAt_(failAt), reader_(std::move(reader)) {}
+    platform::Status OpenFile(const std::string& p, platform::FileMode m,
+                              std::unique_ptr<platform::File>& f) override {
+        platform::Status opened = target().OpenFile(p, m, f);
+        if (opened) f = std::make_unique<Hooked>(*this, std::move(f));
+        return opened;
+    }
+    int calls = 0;
+
+private:
+    class Hooked : public platform::File {
+    public:
+        Hooked(FailingSaveEnv& env, std::unique_ptr<platform::File> file)
+            : env_(env), file_(std::move(file)) {}
+        platform::Status Read(void* b, std::size_t n, std::size_t& got) override {
+            return file_->Read(b, n, got);
+        }
+        platform::Status Write(const void* b, std::size_t n) override {
+            env_.reader_();
+            return env_.Fails() ? platform::Status::Error("Cannot write file: disk full")
+                                : file_->Write(b, n);
+        }
+        platform::Status Seek(std::int64_t o, int origin) override { return file_->Seek(o, origin); }
+        std::int64_t Tell() override { return file_->Tell(); }
+        platform::Status Truncate(std::int64_t size) override { return file_->Truncate(size); }
+        platform::Status Close() override {
+            platform::Status closed = file_->Close();
+            return env_.Fails() ? platform::Status::Error("Cannot write file: disk full") : closed;
+        }
+
+    private:
+        FailingSaveEnv& env_;
+        std::unique_ptr<platform::File> file_;
+    };
+    bool Fails() { return ++calls == failAt_; }
+    int failAt_;
+    std::function<void()> reader_;
+};
+
+// The host reads the import file as soon as it is there. A save that fails at any write or at
+// the close leaves the previous file whole and no temporary file; a reader looking meanwhile
+// always finds the previous file, whole; a save that succeeds leaves exactly the new file.
+TEST(ImportFileTest, SaveFailingMidwayLeavesThePreviousFileWhole) {
+    FakePauses pauses;
+    KSImpBuf buf;
+    for (int i = 1; i <= 20000; ++i) buf.AddPlu(std::to_string(i), 1, 1, ident_1);
+    const std::string expected = Written(buf);
+    ASSERT_GT(expected.size(), 4u * 65536) << "several writes";
+    const std::string previous = "the previous import\r\n";
+    for (int failAt = 0;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        TempDir dir;
+        const std::string path = dir.File("import.txt");
+        WriteBytes(path, previous);
+        int looks = 0;
+        FailingSaveEnv os(failAt, [&] {
+            ++looks;
+            EXPECT_EQ(ReadBytes(path), previous);
+        });
+        std::string message;
+        {
+            platform::ScopedEnv scope(os);
+            message = MessageOf([&] { buf.Save(path, false); });
+        }
+        EXPECT_GT(looks, 0);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no temporary file is left";
+        if (failAt == 0 || failAt > os.calls) {
+            EXPECT_EQ(message, "(no exception)");
+            EXPECT_EQ(ReadBytes(path), expected);
+            if (failAt > os.calls) break;  // every write and the close have failed once
+            continue;
+        }
+        EXPECT_EQ(message, "Cannot write file \"" + path + "\"");
+        EXPECT_EQ(ReadBytes(path), previous);
+    }
 }
 
 TEST(ImportFileTest, SaveIntoAMissingDirectoryFails) {

@@ -166,11 +166,12 @@ TEST(OtherOperationTest, UnknownTypeStopsTheWrite) {
         other->TypOperacji = type;
         buf.AddReceiptOtherInfo(other);
         TempDir dir;
+        WriteBytes(dir.File("f"), "the previous import");
         EXPECT_EQ(MessageOf([&] { buf.Save(dir.File("f"), false); }),
                   "TargoOther::ToString() - nieobs\xB3ugiwany tyoOperacji")
             << type;
-        // The file keeps everything before the bad record.
-        EXPECT_NE(ReadBytes(dir.File("f")).find("DOKLEJ_PLU;N\r\n"), std::string::npos);
+        // Nothing written before the bad record replaces the file the host reads.
+        EXPECT_EQ(ReadBytes(dir.File("f")), "the previous import") << type;
     }
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/cp1250_text.h"
 #include "platform/platform.h"
@@ -109,6 +115,99 @@ TEST(OpenFile, ModesAndFailuresNameThePath) {
     EXPECT_TRUE(file->Close());
     EXPECT_EQ(dir.Read("f.bin"), "01ab45");
 }
+
+// A file created new is the only safe way to hand a file to another program through a shared
+// directory: whatever already has the name - a file, a directory, a link to a file, a link to
+// nothing - fails the open as a name in the way, and is neither followed nor changed.
+TEST(OpenFile, CreateNewNeverOpensWhatIsAlreadyThere) {
+    ScratchDir dir;
+    platform::Env& os = platform::env();
+    dir.Write("victim", "precious");
+    dir.Write("file", "old");
+    ASSERT_TRUE(os.CreateDirectories(dir.File("directory")));
+    std::vector<std::string> inTheWay = {"file", "directory"};
+#if !defined(_WIN32)
+    ASSERT_EQ(::symlink(dir.File("victim").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("nothing").c_str(), dir.File("dangling").c_str()), 0);
+    inTheWay.insert(inTheWay.end(), {"link", "dangling"});
+#endif
+    std::unique_ptr<platform::File> file;
+    for (const std::string& name : inTheWay) {
+        const platform::Status opened = os.OpenFile(dir.File(name), platform::FileMode::CreateNew, file);
+        EXPECT_FALSE(opened) << name;
+        EXPECT_TRUE(opened.TargetInTheWay()) << name;
+        EXPECT_NE(opened.message().find("\"" + dir.File(name) + "\""), std::string::npos) << name;
+        EXPECT_EQ(file, nullptr);
+    }
+    EXPECT_EQ(dir.Read("victim"), "precious");
+    EXPECT_EQ(dir.Read("file"), "old");
+    EXPECT_FALSE(os.PathExists(dir.File("nothing")));
+
+    const platform::Status missingDir =
+        os.OpenFile(dir.File("none/new"), platform::FileMode::CreateNew, file);
+    EXPECT_FALSE(missingDir);
+    EXPECT_FALSE(missingDir.TargetInTheWay());
+
+    ASSERT_TRUE(os.OpenFile(dir.File("new"), platform::FileMode::CreateNew, file));
+    EXPECT_TRUE(file->Write("abc", 3));
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(dir.Read("new"), "abc");
+}
+
+// Appending writes at the end whatever the position, and holds the file's lock until the close.
+TEST(OpenFile, AppendWritesAtTheEndUnderTheFilesLock) {
+    ScratchDir dir;
+    platform::Env& os = platform::env();
+    const std::string path = dir.File("log");
+    dir.Write("log", "first\n");
+    std::unique_ptr<platform::File> file;
+    ASSERT_TRUE(os.OpenFile(path, platform::FileMode::Append, file));
+    EXPECT_TRUE(file->Seek(0, SEEK_SET));
+    EXPECT_TRUE(file->Write("second\n", 7));
+#if !defined(_WIN32)
+    std::unique_ptr<platform::FileLock> other;
+    EXPECT_TRUE(os.TryLockFile(path, other));
+    EXPECT_EQ(other, nullptr) << "held while the file is open";
+#endif
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(dir.Read("log"), "first\nsecond\n");
+#if !defined(_WIN32)
+    EXPECT_TRUE(os.TryLockFile(path, other));
+    EXPECT_NE(other, nullptr) << "released at the close";
+    other.reset();
+#endif
+    ASSERT_TRUE(os.OpenFile(dir.File("created"), platform::FileMode::Append, file));
+    EXPECT_TRUE(file->Write("x", 1));
+    EXPECT_TRUE(file->Close());
+    EXPECT_EQ(dir.Read("created"), "x");
+    EXPECT_FALSE(os.OpenFile(dir.Path(), platform::FileMode::Append, file));  // a directory
+}
+
+#if !defined(_WIN32)
+// A lock file another user created (mode 0644: readable, not writable for others) locks for
+// everyone: the lock needs no write access to it.
+TEST(TryLockFile, AnotherUsersReadOnlyLockFileStillLocks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    ScratchDir dir;
+    const std::string path = dir.File("dibal.lck");
+    dir.Write("dibal.lck", "");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another user: 0 when the lock was taken, 1 when it was busy, 2 when it failed.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        std::unique_ptr<platform::FileLock> lock;
+        const platform::Status status = platform::env().TryLockFile(path, lock);
+        ::_exit(!status ? 2 : lock ? 0 : 1);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+}
+#endif
 
 TEST(Cp1250Text, EveryByteSurvivesTheWayToUtf8AndBack) {
     std::string all;
