@@ -154,9 +154,9 @@ std::string PathValue(const std::map<std::string, ParameterValue>& values, const
     return it == values.end() ? std::string() : Cp1250ToUtf8(it->second.value);
 }
 
-void PrintExportSummary(const std::string& exchange, const std::string& driverDir,
-                        const std::map<std::string, ParameterValue>& values,
-                        const OperationWindow& window) {
+ExportSummary PrintExportSummary(const std::string& exchange, const std::string& driverDir,
+                                 const std::map<std::string, ParameterValue>& values,
+                                 const OperationWindow& window) {
     SummaryInput in;
     // The files are read a block at a time: they reach hundreds of megabytes.
     std::error_code ec;
@@ -175,7 +175,40 @@ void PrintExportSummary(const std::string& exchange, const std::string& driverDi
     in.seriesM = s == "2" || s == "M";
     in.oneLinePerGoods = in.seriesM || s == "0" || s == "1" || s == "A" || s == "K";
     in.window = &window.Lines();
-    PrintSummary(stdout, Summarise(in));
+    ExportSummary summary = Summarise(in);
+    PrintSummary(stdout, summary);
+    return summary;
+}
+
+// Whether the port writes the records to a file only: there, records written and not sent are
+// the whole of the job.
+bool FileOnlyPort(const std::map<std::string, ParameterValue>& values) {
+    const auto port = values.find("DibalPort");
+    return port == values.end() || port->second.value == "0";
+}
+
+// An export that ended without error lines still leaves goods off the scale when they were
+// kept back or never reported, or when their records wait unsent where DibalCom should have
+// sent them. A monitor learns it from the status, and the reader from one line each.
+bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
+    const size_t unsent = fileOnly ? 0 : s.written.count;
+    bool incomplete = false;
+    if (s.notReported.count > 0 || unsent > 0) {
+        std::fprintf(stderr,
+                     "skalnix-host: the export did not bring every goods to the scale: "
+                     "%zu not reported (kept back or lost), %zu written but not sent\n",
+                     s.notReported.count, unsent);
+        incomplete = true;
+    }
+    if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
+        std::fprintf(stderr,
+                     "skalnix-host: warning: none of the %d goods was for this scale: every "
+                     "goods reported was done without a record; check the scale-code settings "
+                     "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
+                     s.goodsInExport);
+        incomplete = true;
+    }
+    return incomplete;
 }
 
 }  // namespace
@@ -341,8 +374,9 @@ int RunOperation(const Options& o, int code, int flags) {
     if (result != 0) std::printf("Result code: %d\n", result);
 
     const SessionLog& log = session.Log();
+    ExportSummary summary;
     if (isExport) {
-        PrintExportSummary(exchange, driverDir, values, window);
+        summary = PrintExportSummary(exchange, driverDir, values, window);
         if (log.saveRequests == 0)
             std::printf("  saving the result: not requested by the driver\n");
         else if (log.lastSaveAnswer)
@@ -384,7 +418,9 @@ int RunOperation(const Options& o, int code, int flags) {
                      log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
         return kExitTimedOut;
     }
-    return window.ErrorLines() > 0 ? kExitErrorLines : kExitOk;
+    if (window.ErrorLines() > 0) return kExitErrorLines;
+    if (isExport && WarnIfIncomplete(summary, FileOnlyPort(values))) return kExitIncomplete;
+    return kExitOk;
 }
 
 }  // namespace host

@@ -147,7 +147,7 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
     config.close();
 
     const auto r = Host({"export", "--config", ini.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.exitCode, 4) << r.out << r.err;
     std::vector<std::string> lines;
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
@@ -525,10 +525,59 @@ TEST_F(HostProcess, EveryCommandHasHelpWithoutTouchingTheDriver) {
         const auto r = Host({command, "--help", "--driver", "missing/libnothing.so"});
         EXPECT_EQ(r.exitCode, 0) << command << r.err;
         EXPECT_EQ(r.out.rfind(std::string("usage: skalnix-host ") + command, 0), 0u) << r.out;
+        // A monitoring script's author finds every status in any command's help.
+        for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  124 ",
+                                   "\n  130 "})
+            EXPECT_TRUE(Contains(r.out, status)) << command << " lacks status" << status;
     }
     const auto r = Host({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "Commands:"));
+    EXPECT_TRUE(Contains(r.out, "Exit status:"));
+}
+
+// A monitor reads the outcome from the status alone: 4 when the export ended but goods meant
+// for the scale did not reach it, with the reason on standard error.
+TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
+    const std::string sample = ReadFile(kExamples + "/kasa.exp");
+    const std::string header = sample.substr(0, sample.find("PLU;1;"));
+    const size_t plu6 = sample.find("PLU;6;");
+    const std::string onlyNotForTheScale =
+        header + sample.substr(plu6, sample.find("\r\n", plu6) + 2 - plu6);
+    std::istringstream example(ReadFile(kExamples + "/file-export.ini"));
+    const fs::path noTemplates = dir_ / "no-templates.ini";
+    std::ofstream config(noTemplates);
+    for (std::string line; std::getline(example, line);)
+        if (line.rfind("templates", 0) != 0) config << line << "\n";
+    config.close();
+    const std::string file = kExamples + "/file-export.ini";
+    const std::string serial = kExamples + "/serial-export.ini";
+    const struct {
+        const char* what;
+        std::string config;
+        std::string kasa;       // empty: the sample
+        int exitCode;
+        const char* inError;    // empty: nothing on standard error
+    } cases[] = {
+        {"every goods sent", serial, "", 0, ""},
+        {"records to a file only, as configured", file, "", 0, ""},
+        {"goods kept back", noTemplates.string(), "", 4, "7 not reported (kept back"},
+        {"no goods for this scale", file, onlyNotForTheScale, 4,
+         "warning: none of the 1 goods was for this scale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "exchange" / "wynik.exp");
+        std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary)
+            << (c.kasa.empty() ? sample : c.kasa);
+        const auto r = Host({"export", "--config", c.config});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        if (*c.inError)
+            EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        else
+            EXPECT_FALSE(Contains(r.err, "did not bring") || Contains(r.err, "warning")) << r.err;
+        EXPECT_TRUE(Contains(r.out, "\nSummary\n")) << r.out;
+    }
 }
 
 TEST_F(HostProcess, CtrlCWhileDibalComHoldsACommandInterruptsTheExport) {
