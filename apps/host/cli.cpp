@@ -56,7 +56,11 @@ const char* kExitStatuses =
     "       not reported, records written but not sent by DibalCom, or none of the goods\n"
     "       was for this scale (all done without a record, with a warning)\n"
     "  124  stopped by --timeout\n"
-    "  130  stopped with Ctrl-C (SIGINT)\n";
+    "  129  stopped by SIGHUP\n"
+    "  130  stopped with Ctrl-C (SIGINT)\n"
+    "  143  stopped by SIGTERM (Ctrl-Break on Windows)\n"
+    "A first Ctrl-C, SIGTERM or SIGHUP asks the driver to stop: a command DibalCom has not\n"
+    "taken is withdrawn and the summary written. A second one ends the program at once.\n";
 
 const char* kCommonOptions =
     "Options:\n"
@@ -102,7 +106,7 @@ std::string UsageText(Command command) {
                        "usage: skalnix-host export [--auto] [--refuse-save] [options]\n\n"
                        "Exports the goods of kasa.exp in the exchange directory to the scale\n"
                        "(operation -2; with --auto the automatic export -5), then summarises\n"
-                       "wynik.exp. Ctrl-C asks the driver to stop.\n\n"
+                       "wynik.exp. Ctrl-C, SIGTERM or SIGHUP asks the driver to stop.\n\n"
                        "  --auto             run the automatic export\n"
                        "  --refuse-save      answer the request to store the result with a refusal\n") +
                    kTimeoutOption + kCommonOptions + kExitStatuses;

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,23 @@ ExportSummary PrintExportSummary(const std::string& exchange, const std::string&
     return summary;
 }
 
+// The status of a run stopped by a signal, as shells report a program the signal ended.
+int StoppedStatus() {
+    switch (InterruptSignal()) {
+        case SIGTERM: return kExitTerminated;
+        case SIGHUP: return kExitHungUp;
+        default: return kExitInterrupted;
+    }
+}
+
+const char* StopName() {
+    switch (InterruptSignal()) {
+        case SIGTERM: return "by SIGTERM";
+        case SIGHUP: return "by SIGHUP";
+        default: return "with Ctrl-C";
+    }
+}
+
 // Whether the port writes the records to a file only: there, records written and not sent are
 // the whole of the job.
 bool FileOnlyPort(const std::map<std::string, ParameterValue>& values) {
@@ -344,7 +362,7 @@ int RunOperation(const Options& o, int code, int flags) {
     if (!ourTurn) {
         std::fprintf(stderr, "skalnix-host: stopped while waiting for another operation on %s\n",
                      Show(Buffer(resource), "").c_str());
-        return InterruptRequested() ? kExitInterrupted : kExitTimedOut;
+        return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     }
     if (isExport) {
         // The summary must describe this export, never an earlier one: a result file that
@@ -408,8 +426,8 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     std::fflush(stdout);
     if (InterruptRequested()) {
-        std::fprintf(stderr, "skalnix-host: stopped with Ctrl-C\n");
-        return kExitInterrupted;
+        std::fprintf(stderr, "skalnix-host: stopped %s\n", StopName());
+        return StoppedStatus();
     }
     if (log.timedOut) {
         std::fprintf(stderr,

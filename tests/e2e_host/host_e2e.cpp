@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -580,19 +582,67 @@ TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
     }
 }
 
-TEST_F(HostProcess, CtrlCWhileDibalComHoldsACommandInterruptsTheExport) {
+// Ctrl-C, and SIGTERM and SIGHUP as schedulers and service managers send them to a host with
+// no terminal: the driver is asked to stop, takes back the command DibalCom has not taken,
+// and the summary and the status say the export was stopped.
+TEST_F(HostProcess, StopSignalsInterruptTheExportAndTakeBackThePendingCommand) {
     std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "never_take=1\nidle_exit_s=5\n";
     const fs::path command = dir_ / "dibalcom" / "rozkaz.txt";
+    std::string many = ReadFile(kExamples + "/kasa.exp");
+    many = many.substr(0, many.find("PLU;1;"));
+    for (int plu = 1; plu <= 60000; ++plu)
+        many += "PLU;" + std::to_string(plu) + ";0;21" + std::to_string(100000 + plu) +
+                "00000;Towar;1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
+    const auto waiting = [&] { return fs::exists(command); };
+    const auto reading = [&] { return Contains(ReadFile(dir_ / ".stdout"), "Wczytywanie"); };
+    const struct {
+        const char* what;
+        int signal;
+        bool whileReading;  // else while DibalCom holds the command
+        int exitCode;
+        const char* inError;
+    } cases[] = {
+        {"Ctrl-C while DibalCom holds a command", SIGINT, false, 130, "stopped with Ctrl-C"},
+        {"SIGTERM while DibalCom holds a command", SIGTERM, false, 143, "stopped by SIGTERM"},
+        {"SIGHUP while DibalCom holds a command", SIGHUP, false, 129, "stopped by SIGHUP"},
+        {"SIGTERM while kasa.exp is read", SIGTERM, true, 143, "stopped by SIGTERM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary)
+            << (c.whileReading ? many : ReadFile(kExamples + "/kasa.exp"));
+        e2e::RunRequest request;
+        request.timeoutMs = 30000;
+        request.interruptWhen = c.whileReading ? std::function<bool()>(reading) : waiting;
+        request.interruptDelayMs = c.whileReading ? 0 : 1500;
+        request.interruptSignal = c.signal;
+        const auto r = Host({"export", "--config", kExamples + "/serial-export.ini", "--set",
+                             "Pojemnosc=100000"},
+                            request);
+        ASSERT_FALSE(r.timedOut) << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        EXPECT_TRUE(Contains(r.out, "E Operacja 'eksport' została przerwana")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "\nSummary\n  goods in kasa.exp: ")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "no result file (wynik.exp) was written"));
+        EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
+        EXPECT_FALSE(fs::exists(command)) << "a command left for the next DibalCom";
+    }
+}
+
+// A second signal while the first is still being handled ends the host at once.
+TEST_F(HostProcess, SecondStopSignalEndsTheHostAtOnce) {
+    std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "never_take=1\nidle_exit_s=5\n";
     e2e::RunRequest request;
     request.timeoutMs = 20000;
-    request.interruptWhen = [&] { return fs::exists(command); };
-    request.interruptDelayMs = 1500;
+    request.interruptWhen = [&] { return fs::exists(dir_ / "dibalcom" / "rozkaz.txt"); };
+    request.interruptSignal = SIGTERM;
+    request.secondSignal = SIGHUP;
     const auto r = Host({"export", "--config", kExamples + "/serial-export.ini"}, request);
     ASSERT_FALSE(r.timedOut) << r.out;
-    EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "E Operacja 'eksport' została przerwana")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "no result file (wynik.exp) was written"));
-    EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
+    EXPECT_EQ(r.exitCode, -1) << r.out << r.err;
+    EXPECT_TRUE(r.endedBy == SIGTERM || r.endedBy == SIGHUP) << r.endedBy;
+    EXPECT_FALSE(Contains(r.out, "Summary")) << r.out;
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ RunResult Run(const RunRequest& request) {
             interruptAt = now + std::chrono::milliseconds(request.interruptDelayMs);
         }
         if (interruptArmed && !interrupted && now >= interruptAt) {
-            kill(pid, SIGINT);
+            kill(pid, request.interruptSignal);
+            if (request.secondSignal != 0) kill(pid, request.secondSignal);
             interrupted = true;
         }
         if (now - start > std::chrono::milliseconds(request.timeoutMs)) {
@@ -74,6 +75,7 @@ RunResult Run(const RunRequest& request) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (!result.timedOut && WIFSIGNALED(status)) result.endedBy = WTERMSIG(status);
     result.out = Slurp(outPath);
     result.err = Slurp(errPath);
     return result;
