@@ -70,6 +70,11 @@ const char* PropertyName(int index) {
     }
 }
 
+// "FILE:LINE: " before a message about a setting, or nothing for a default.
+std::string Where(const std::string& origin) {
+    return origin.empty() ? std::string() : origin + ": ";
+}
+
 // Everything an operation or the description needs: driver, settings, translations.
 struct Prepared {
     Driver driver;
@@ -86,7 +91,8 @@ int Prepare(const Options& o, Prepared& p) {
     }
     if (!p.settings.langPath.empty()) {
         if (!p.translations.Load(p.settings.langPath, error)) {
-            std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+            std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
+                         error.c_str());
             return kExitUsage;
         }
         p.hasTranslations = true;
@@ -296,9 +302,10 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     data.parameters = ValuesOnly(values);
     const std::string exchange = DirectoryPath(p.settings.exchangeDir);
+    const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
     if (!std::filesystem::is_directory(exchange)) {
-        std::fprintf(stderr, "skalnix-host: exchange directory %s does not exist\n",
-                     exchange.c_str());
+        std::fprintf(stderr, "skalnix-host: %sexchange directory %s does not exist\n",
+                     exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     bool lossless = true;
@@ -306,14 +313,14 @@ int RunOperation(const Options& o, int code, int flags) {
     if (!lossless) {
         // The driver would be handed '?' in its place and open another directory.
         std::fprintf(stderr,
-                     "skalnix-host: exchange directory %s holds a character that Windows-1250 "
+                     "skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
                      "cannot write\n",
-                     exchange.c_str());
+                     exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
-        std::fprintf(stderr, "skalnix-host: exchange directory path longer than %d bytes\n",
-                     TARGODLL_DIRSIZE - 1);
+        std::fprintf(stderr, "skalnix-host: %sexchange directory path longer than %d bytes\n",
+                     exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
         return kExitUsage;
     }
     for (const auto& t : p.settings.templates) {

@@ -43,10 +43,16 @@ protected:
         fs::create_directories(dir_ / "dibalcom");
         fs::copy_file(kExamples + "/kasa.exp", dir_ / "exchange" / "kasa.exp");
         fs::copy_file(SKALNIX_DIBALCOM_EXE, dir_ / "dibalcom" / "dibalcom.exe");
+        // The examples' relative paths are taken from the file's directory: a copy beside
+        // exchange/ and dibalcom/ finds them.
+        for (const char* ini : {"file-export.ini", "serial-export.ini"})
+            fs::copy_file(kExamples + "/" + ini, dir_ / ini);
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir_);
     }
+
+    std::string Example(const std::string& ini) const { return (dir_ / ini).string(); }
 
     e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
         request.args = {SKALNIX_HOST_EXE};
@@ -97,7 +103,7 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
         SCOPED_TRACE(std::string(c.config) + (c.autoExport ? " --auto" : ""));
         fs::remove(dir_ / "dibalcom" / "dibal.exp");
         fs::remove(dir_ / "exchange" / "wynik.exp");
-        std::vector<std::string> args{"export", "--config", kExamples + "/" + c.config};
+        std::vector<std::string> args{"export", "--config", Example(c.config)};
         if (c.autoExport) args.push_back("--auto");
         const auto r = Host(args);
         EXPECT_TRUE(Contains(r.out, c.autoExport ? "(operation -5," : "(operation -2,"));
@@ -141,7 +147,7 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
 // the seven goods with one go nowhere. The window says so, goods by goods with the reason, and
 // they are not reported done, so the host offers them again once the templates are back.
 TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
-    std::istringstream example(ReadFile(kExamples + "/file-export.ini"));
+    std::istringstream example(ReadFile(Example("file-export.ini")));
     const fs::path ini = dir_ / "no-templates.ini";
     std::ofstream config(ini);
     for (std::string line; std::getline(example, line);)
@@ -195,7 +201,7 @@ TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
     EXPECT_FALSE(Contains(info.out, "Pojemność wagi"));
 
     const auto exported =
-        Host({"export", "--lang", lang, "--config", kExamples + "/serial-export.ini", "--set",
+        Host({"export", "--lang", lang, "--config", Example("serial-export.ini"), "--set",
               "DibalPort=FILE"});  // a choice named in English
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     EXPECT_TRUE(Contains(exported.out, "Preparing the goods:"));
@@ -204,13 +210,13 @@ TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
 
     // Texts that used to stay Polish: closing DibalCom after the export, a missing options file.
     const auto serial =
-        Host({"export", "--lang", lang, "--config", kExamples + "/serial-export.ini"});
+        Host({"export", "--lang", lang, "--config", Example("serial-export.ini")});
     ASSERT_EQ(serial.exitCode, 0) << serial.out << serial.err;
     EXPECT_TRUE(Contains(serial.out, "-closing the DibalCom program")) << serial.out;
     EXPECT_FALSE(Contains(serial.out, "zatrzymuję")) << serial.out;
     fs::remove(dir_ / "dibalcom" / "dibctrl.txt");
     const auto own = Host({"function", "0", "--lang", lang, "--config",
-                           kExamples + "/serial-export.ini", "--set", "DibalUserConfigTxt=1"});
+                           Example("serial-export.ini"), "--set", "DibalUserConfigTxt=1"});
     EXPECT_EQ(own.exitCode, 1);
     EXPECT_TRUE(Contains(own.out, "E No dibctrl.txt file in the driver directory")) << own.out;
 }
@@ -229,8 +235,8 @@ TEST_F(HostProcess, TwoHostsExportingToOneDibalComTakeTurns) {
         std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "unmarked=3\nidle_exit_s=60\n";
     }
     // Both run as plain processes of one shell, the second started while the first works.
-    const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" + kExamples +
-                             "/serial-export.ini'";
+    const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" +
+                             Example("serial-export.ini") + "'";
     const std::string script = "cd '" + dir_.string() + "' && (" + host +
                                " > a.out 2>&1; echo \\$? > a.rc) & sleep 0.3; cd '" + dir_.string() +
                                "' && " + host + " --exchange exchange2 > b.out 2>&1; echo \\$? > b.rc; wait";
@@ -256,7 +262,7 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
     const std::string exchange = "wymiana ąćęłńóśźż", dibalcom = "DibalCom ĄĆĘŁŃÓŚŹŻ";
     fs::rename(dir_ / "exchange", dir_ / exchange);
     fs::rename(dir_ / "dibalcom", dir_ / dibalcom);
-    const auto r = Host({"export", "--config", kExamples + "/serial-export.ini", "--exchange",
+    const auto r = Host({"export", "--config", Example("serial-export.ini"), "--exchange",
                          exchange, "--set", "DibalKatalogDrv=" + dibalcom});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "goods reported in wynik.exp: 8")) << r.out;
@@ -266,7 +272,8 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
     EXPECT_TRUE(fs::exists(dir_ / dibalcom / "dibctrl.txt"));  // written by the driver
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string()[0] != '.')  // the test's own output files
+        // The test's own output files and the example configurations aside.
+        if (entry.path().filename().string()[0] != '.' && entry.path().extension() != ".ini")
             entries.push_back(entry.path().filename());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{dibalcom, exchange}));
@@ -282,7 +289,7 @@ TEST_F(HostProcess, ExportKilledAnywhereLeavesNoTornFile) {
                 std::to_string(plu) + ";1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
     }
     std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
-    const std::string config = kExamples + "/file-export.ini";
+    const std::string config = Example("file-export.ini");
     const auto clean = Host({"export", "--config", config, "--set", "Pojemnosc=100000"});
     ASSERT_EQ(clean.exitCode, 0) << clean.out << clean.err;
     const std::string result = ReadFile(dir_ / "exchange" / "wynik.exp");
@@ -308,7 +315,7 @@ TEST_F(HostProcess, ExportKilledAnywhereLeavesNoTornFile) {
 }
 
 TEST_F(HostProcess, FailuresExitNonZeroWithTheReason) {
-    const std::string fileConfig = kExamples + "/file-export.ini";
+    const std::string fileConfig = Example("file-export.ini");
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -401,7 +408,7 @@ TEST_F(HostProcess, ValuesTheDriverWouldGetSpoiledEndWithStatusTwo) {
     const fs::path cyrillic = dir_ / "\xD1\x91\xD0\xB6";  // "ёж"
     fs::create_directories(cyrillic / "exchange");
     fs::create_symlink(cyrillic, dir_ / "cyr");
-    const std::string config = kExamples + "/file-export.ini";
+    const std::string config = Example("file-export.ini");
     const struct {
         std::vector<std::string> args;
         std::string workDir;  // empty: the test's directory
@@ -442,7 +449,7 @@ TEST_F(HostProcess, ExportFileThatIsAPipeIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir_ / "exchange" / "kasa.exp").c_str(), 0600), 0);
     e2e::RunRequest request;
     request.timeoutMs = 20000;
-    const auto r = Host({"export", "--timeout", "10", "--config", kExamples + "/file-export.ini"},
+    const auto r = Host({"export", "--timeout", "10", "--config", Example("file-export.ini")},
                         request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -472,7 +479,7 @@ TEST_F(HostProcess, TimeoutAnswersTheStopQuestionAndNamesTheStage) {
     e2e::RunRequest request;
     request.timeoutMs = 20000;
     const auto r = Host({"export", "--auto", "--timeout", "0.3", "--config",
-                         kExamples + "/serial-export.ini"},
+                         Example("serial-export.ini")},
                         request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, 124) << r.out << r.err;
@@ -493,8 +500,9 @@ TEST_F(HostProcess, OutputToAFileGetsAFewLinesForThousandsOfGoods) {
         kasa += "PLU;" + std::to_string(i) + line.substr(line.find(';', 4)) + "\r\n";
     std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
 
-    const auto r = Host({"export", "--config", kExamples + "/file-export.ini"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto r = Host({"export", "--config", Example("file-export.ini")});
+    // The goods share one scale code, so they are kept back: the export is not complete.
+    ASSERT_EQ(r.exitCode, 4) << r.err;
     EXPECT_TRUE(Contains(r.out, "goods in kasa.exp: 20000\n"));
     const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
     EXPECT_LT(lines, 80) << r.out;
@@ -508,7 +516,7 @@ TEST_F(HostProcess, TerminalGetsInPlaceProgressAndColoursUnlessNoColorIsSet) {
         SCOPED_TRACE(noColor ? "NO_COLOR" : "colours");
         fs::remove(dir_ / "exchange" / "wynik.exp");
         e2e::RunRequest request;
-        request.args = {SKALNIX_HOST_EXE, "export", "--config", kExamples + "/file-export.ini"};
+        request.args = {SKALNIX_HOST_EXE, "export", "--config", Example("file-export.ini")};
         request.workDir = dir_.string();
         const auto r = e2e::RunInTerminal(request, 90,
                                           noColor ? std::vector<std::string>{"NO_COLOR=1"}
@@ -546,14 +554,14 @@ TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
     const size_t plu6 = sample.find("PLU;6;");
     const std::string onlyNotForTheScale =
         header + sample.substr(plu6, sample.find("\r\n", plu6) + 2 - plu6);
-    std::istringstream example(ReadFile(kExamples + "/file-export.ini"));
+    std::istringstream example(ReadFile(Example("file-export.ini")));
     const fs::path noTemplates = dir_ / "no-templates.ini";
     std::ofstream config(noTemplates);
     for (std::string line; std::getline(example, line);)
         if (line.rfind("templates", 0) != 0) config << line << "\n";
     config.close();
-    const std::string file = kExamples + "/file-export.ini";
-    const std::string serial = kExamples + "/serial-export.ini";
+    const std::string file = Example("file-export.ini");
+    const std::string serial = Example("serial-export.ini");
     const struct {
         const char* what;
         std::string config;
@@ -616,7 +624,7 @@ TEST_F(HostProcess, StopSignalsInterruptTheExportAndTakeBackThePendingCommand) {
         request.interruptWhen = c.whileReading ? std::function<bool()>(reading) : waiting;
         request.interruptDelayMs = c.whileReading ? 0 : 1500;
         request.interruptSignal = c.signal;
-        const auto r = Host({"export", "--config", kExamples + "/serial-export.ini", "--set",
+        const auto r = Host({"export", "--config", Example("serial-export.ini"), "--set",
                              "Pojemnosc=100000"},
                             request);
         ASSERT_FALSE(r.timedOut) << r.out;
@@ -638,11 +646,55 @@ TEST_F(HostProcess, SecondStopSignalEndsTheHostAtOnce) {
     request.interruptWhen = [&] { return fs::exists(dir_ / "dibalcom" / "rozkaz.txt"); };
     request.interruptSignal = SIGTERM;
     request.secondSignal = SIGHUP;
-    const auto r = Host({"export", "--config", kExamples + "/serial-export.ini"}, request);
+    const auto r = Host({"export", "--config", Example("serial-export.ini")}, request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, -1) << r.out << r.err;
     EXPECT_TRUE(r.endedBy == SIGTERM || r.endedBy == SIGHUP) << r.endedBy;
     EXPECT_FALSE(Contains(r.out, "Summary")) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A scheduler starts the host in another directory: the relative paths of the configuration
+// file still name what they name from the file's directory, those of the command line are the
+// current directory's, and a path that is wrong is named with the file and line it came from.
+TEST_F(HostProcess, RelativePathsOfTheFileAreTakenFromItsDirectory) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    e2e::RunRequest request;
+    request.workDir = elsewhere.string();
+    const auto r = Host({"export", "--config", Example("serial-export.ini")}, request);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(ReadFile(dir_ / "exchange" / "wynik.exp"), "PLU;1;101;")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  sent to the scale (record lines marked by DibalCom): 5\n"));
+    EXPECT_TRUE(fs::exists(dir_ / "dibalcom" / "dibctrl.txt"));
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+        EXPECT_EQ(entry.path().filename().string()[0], '.') << entry.path();  // the run's output
+
+    const fs::path ini = dir_ / "bad.ini", langIni = dir_ / "badlang.ini";
+    std::ofstream(ini) << "[host]\nexchange = missing\n";
+    std::ofstream(langIni) << "[host]\nexchange = exchange\nlang = nolang.ini\n";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> inError;
+    } cases[] = {
+        {{"export", "--config", ini.string(), "--exchange", "exchange"},
+         {"--exchange: exchange directory " + (elsewhere / "exchange").string() +
+          "/ does not exist"}},
+        {{"test", "--config", ini.string()},
+         {ini.string() + ":2: exchange directory " + (dir_ / "missing").string() +
+          "/ does not exist"}},
+        {{"export", "--config", langIni.string()},
+         {langIni.string() + ":3: cannot read " + (dir_ / "nolang.ini").string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto bad = Host(c.args, request);
+        EXPECT_EQ(bad.exitCode, 2) << bad.out << bad.err;
+        for (const auto& part : c.inError) EXPECT_TRUE(Contains(bad.err, part)) << bad.err;
+    }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ std::string Slurp(const std::string& path) {
 RunResult Run(const RunRequest& request) {
     RunResult result;
     const std::string outPath = request.workDir + "/.stdout", errPath = request.workDir + "/.stderr";
+    // An earlier run's output must not be read as this one's before the child opens its own.
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
