@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +205,22 @@ const char* StopName() {
     }
 }
 
+// Why the export file cannot be read, or empty when it can. Without it the driver would find
+// no goods and the run would look like an export of nothing. A pipe or device is left to the
+// driver, which refuses it with its own reason; opening one here could wait for ever.
+std::string ExportFileProblem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return "it is a directory";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::string();
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::strerror(errno != 0 ? errno : ENOENT);
+    std::fclose(file);
+    return std::string();
+}
+
 // Whether the port writes the records to a file only: there, records written and not sent are
 // the whole of the job.
 bool FileOnlyPort(const std::map<std::string, ParameterValue>& values) {
@@ -323,6 +340,29 @@ int RunOperation(const Options& o, int code, int flags) {
                      exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
         return kExitUsage;
     }
+    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
+    std::string driverDir = PathValue(values, "DibalKatalogDrv");
+    if (!driverDir.empty()) driverDir = DirectoryPath(driverDir);
+    if (isExport) {
+        // Setup faults are told before anything is written, with what to mend.
+        const std::string kasa = exchange + "kasa.exp";
+        if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
+            std::fprintf(stderr, "skalnix-host: %scannot read the export file %s: %s\n",
+                         exchangeWhere.c_str(), kasa.c_str(), why.c_str());
+            return kExitUsage;
+        }
+        const std::string program = driverDir + "dibalcom.exe";
+        std::error_code ec;
+        if (!FileOnlyPort(values) && !driverDir.empty() &&
+            !std::filesystem::is_regular_file(program, ec)) {
+            const auto dir = values.find("DibalKatalogDrv");
+            std::fprintf(stderr,
+                         "skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
+                         "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
+                         Where(dir->second.origin).c_str(), driverDir.c_str());
+            return kExitUsage;
+        }
+    }
     for (const auto& t : p.settings.templates) {
         data.templates.push_back(Utf8ToCp1250(t, &lossless));
         if (!lossless) {
@@ -335,10 +375,6 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     data.translations = p.hasTranslations ? &p.translations : nullptr;
     data.refuseSave = o.refuseSave;
-
-    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
-    std::string driverDir = PathValue(values, "DibalKatalogDrv");
-    if (!driverDir.empty()) driverDir = DirectoryPath(driverDir);
 
     const char* term = std::getenv("TERM");
     const bool terminal = StdoutIsTerminal() && !(term && std::string(term) == "dumb");

@@ -698,3 +698,73 @@ TEST_F(HostProcess, RelativePathsOfTheFileAreTakenFromItsDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A missing or unreadable export file and a DibalCom directory without DibalCom are setup
+// faults: told with the reason before the driver writes anything, never as an export of nothing.
+TEST_F(HostProcess, SetupFaultsEndWithStatusTwoBeforeTheDriverRuns) {
+    const fs::path kasa = dir_ / "exchange" / "kasa.exp";
+    const std::string sample = ReadFile(kasa);
+    fs::create_directories(dir_ / "empty");
+    const fs::path misspelt = dir_ / "misspelt.ini";
+    std::ofstream(misspelt) << "[host]\nexchange = exchange\n[driver]\nDibalPort = COM1\n"
+                               "DibalKatalogDrv = dibalcon\n";
+    enum class Kasa { Sample, Missing, Directory, LinkLoop, NoRights };
+    struct Case {
+        const char* what;
+        Kasa kasa;
+        std::vector<std::string> args;
+        std::string inError;
+    };
+    std::vector<Case> cases = {
+        {"no kasa.exp", Kasa::Missing, {"export", "--config", Example("file-export.ini")},
+         Example("file-export.ini") + ":7: cannot read the export file " + kasa.string() +
+             ": No such file or directory"},
+        {"kasa.exp a directory", Kasa::Directory, {"export", "--auto", "--exchange", "exchange"},
+         "--exchange: cannot read the export file " + kasa.string() + ": it is a directory"},
+        {"kasa.exp a link to itself", Kasa::LinkLoop,
+         {"export", "--config", Example("file-export.ini")},
+         "Too many levels of symbolic links"},
+        {"DibalCom directory misspelt in the file", Kasa::Sample,
+         {"export", "--config", misspelt.string()},
+         misspelt.string() + ":5: the DibalCom directory " + (dir_ / "dibalcon").string() +
+             "/ holds no dibalcom.exe"},
+        {"DibalCom directory without DibalCom", Kasa::Sample,
+         {"export", "--config", Example("serial-export.ini"), "--set", "DibalKatalogDrv=empty"},
+         "--set: the DibalCom directory " + (dir_ / "empty").string() + "/ holds no dibalcom.exe"},
+    };
+    if (geteuid() != 0)  // rights do not stop root
+        cases.push_back({"kasa.exp without read rights", Kasa::NoRights,
+                         {"export", "--config", Example("file-export.ini")}, "Permission denied"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(kasa);
+        switch (c.kasa) {
+            case Kasa::Missing: break;
+            case Kasa::Directory: fs::create_directories(kasa); break;
+            case Kasa::LinkLoop: fs::create_symlink(kasa, kasa); break;
+            case Kasa::Sample:
+            case Kasa::NoRights:
+                std::ofstream(kasa, std::ios::binary) << sample;
+                if (c.kasa == Kasa::NoRights) fs::permissions(kasa, fs::perms::none);
+                break;
+        }
+        const auto r = Host(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        for (const char* written : {"exchange/wynik.exp", "exchange/kasa.log", "dibalcom/dibal.exp",
+                                    "dibalcom/dibctrl.txt", "empty/dibal.exp"})
+            EXPECT_FALSE(fs::exists(dir_ / written)) << written;
+    }
+    // An export to a file only needs no DibalCom.
+    fs::remove_all(kasa);
+    std::ofstream(kasa, std::ios::binary) << sample;
+    const auto fileOnly =
+        Host({"export", "--config", Example("file-export.ini"), "--set", "DibalKatalogDrv=empty"});
+    EXPECT_EQ(fileOnly.exitCode, 0) << fileOnly.out << fileOnly.err;
+    EXPECT_TRUE(fs::exists(dir_ / "empty" / "dibal.exp"));
+}
+
+}  // namespace
