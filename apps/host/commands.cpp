@@ -192,15 +192,23 @@ ExportSummary PrintExportSummary(const std::string& exchange, const std::string&
 int StoppedStatus() {
     switch (InterruptSignal()) {
         case SIGTERM: return kExitTerminated;
+#if defined(SIGHUP)
         case SIGHUP: return kExitHungUp;
+#endif
         default: return kExitInterrupted;
     }
 }
 
 const char* StopName() {
     switch (InterruptSignal()) {
+#if defined(_WIN32)
+        case SIGTERM: return "with Ctrl-Break";
+#else
         case SIGTERM: return "by SIGTERM";
+#endif
+#if defined(SIGHUP)
         case SIGHUP: return "by SIGHUP";
+#endif
         default: return "with Ctrl-C";
     }
 }
