@@ -26,12 +26,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/skalnix-demo.XXXXXX")
 mkdir -p "$work/exchange" "$work/dibalcom"
 cp examples/kasa.exp "$work/exchange/"
 cp "$bin/dibalcom.exe" "$work/dibalcom/"
+cp examples/serial-export.ini "$work/"
 
 echo
-echo "== skalnix-host export --config examples/serial-export.ini (in $work)"
+echo "== skalnix-host export --config serial-export.ini (in $work)"
 echo
 status=0
-(cd "$work" && "$bin/skalnix-host" export --config "$root/examples/serial-export.ini") || status=$?
+(cd "$work" && "$bin/skalnix-host" export --config serial-export.ini) || status=$?
 
 echo
 echo "== exchange/wynik.exp: the goods the driver reports to the host"

@@ -44,6 +44,24 @@ const std::vector<std::string> kOptionNames = {"--help",  "--version",     "--dr
 const char* kTimeoutOption =
     "  --timeout SECONDS  stop the operation after this long (exit status 124)\n";
 
+// Every command's help ends with the statuses, so that a monitoring script's author finds them
+// where they look.
+const char* kExitStatuses =
+    "\nExit status:\n"
+    "  0    success\n"
+    "  1    the operation posted error lines\n"
+    "  2    usage or configuration error; nothing was run\n"
+    "  3    the driver could not be loaded or the operation not run\n"
+    "  4    export ended, but not every goods for the scale reached it: goods kept back or\n"
+    "       not reported, records written but not sent by DibalCom, or none of the goods\n"
+    "       was for this scale (all done without a record, with a warning)\n"
+    "  124  stopped by --timeout\n"
+    "  129  stopped by SIGHUP\n"
+    "  130  stopped with Ctrl-C (SIGINT)\n"
+    "  143  stopped by SIGTERM (Ctrl-Break on Windows)\n"
+    "A first Ctrl-C, SIGTERM or SIGHUP asks the driver to stop: a command DibalCom has not\n"
+    "taken is withdrawn and the summary written. A second one ends the program at once.\n";
+
 const char* kCommonOptions =
     "Options:\n"
     "  --driver PATH      the driver library (default: the one next to this program)\n"
@@ -83,35 +101,35 @@ std::string UsageText(Command command) {
                        "Shows the library type, the driver properties, every configuration\n"
                        "parameter with its type, description, default and list texts, and the\n"
                        "additional functions.\n\n") +
-                   kCommonOptions;
+                   kCommonOptions + kExitStatuses;
         case Command::Export:
             return std::string(
                        "usage: skalnix-host export [--auto] [--refuse-save] [options]\n\n"
                        "Exports the goods of kasa.exp in the exchange directory to the scale\n"
                        "(operation -2; with --auto the automatic export -5), then summarises\n"
-                       "wynik.exp. Ctrl-C asks the driver to stop.\n\n"
+                       "wynik.exp. Ctrl-C, SIGTERM or SIGHUP asks the driver to stop.\n\n"
                        "  --auto             run the automatic export\n"
                        "  --refuse-save      answer the request to store the result with a refusal\n") +
-                   kTimeoutOption + kCommonOptions;
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         case Command::Test:
             return std::string("usage: skalnix-host test [options]\n\n"
                                "Runs the connection test (operation -1).\n\n") +
-                   kTimeoutOption + kCommonOptions;
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         case Command::Function:
             return std::string("usage: skalnix-host function N [options]\n\n"
                                "Runs additional function N (operation -8); `info` lists them.\n\n") +
-                   kTimeoutOption + kCommonOptions;
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         case Command::Op:
             return std::string("usage: skalnix-host op CODE [--refuse-save] [options]\n\n"
                                "Runs the operation with the given code (for example -3).\n\n") +
-                   kTimeoutOption + kCommonOptions;
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         case Command::Demo:
             return std::string(
                        "usage: skalnix-host demo [options]\n\n"
                        "Makes a scratch directory with the sample kasa.exp and the DibalCom\n"
                        "stand-in, exports there through the stand-in on COM1, and leaves the\n"
                        "directory (its name is printed) with dibal.exp and wynik.exp.\n\n") +
-                   kTimeoutOption + kCommonOptions;
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         default:
             return std::string(
                        "usage: skalnix-host COMMAND [options]\n\n"
@@ -123,11 +141,8 @@ std::string UsageText(Command command) {
                        "  function N    run additional function N\n"
                        "  op CODE       run any operation code\n"
                        "  demo          export the sample goods in a scratch directory\n"
-                       "  help COMMAND  help on one command\n\n"
-                       "Exit status: 0 success; 1 the operation posted error lines; 2 usage or\n"
-                       "configuration error; 3 the driver could not be loaded or run;\n"
-                       "124 stopped by --timeout; 130 stopped with Ctrl-C.\n\n") +
-                   kCommonOptions;
+                       "  help COMMAND  help on one command\n\n") +
+                   kCommonOptions + kExitStatuses;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +71,11 @@ const char* PropertyName(int index) {
     }
 }
 
+// "FILE:LINE: " before a message about a setting, or nothing for a default.
+std::string Where(const std::string& origin) {
+    return origin.empty() ? std::string() : origin + ": ";
+}
+
 // Everything an operation or the description needs: driver, settings, translations.
 struct Prepared {
     Driver driver;
@@ -85,7 +92,8 @@ int Prepare(const Options& o, Prepared& p) {
     }
     if (!p.settings.langPath.empty()) {
         if (!p.translations.Load(p.settings.langPath, error)) {
-            std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+            std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
+                         error.c_str());
             return kExitUsage;
         }
         p.hasTranslations = true;
@@ -154,9 +162,9 @@ std::string PathValue(const std::map<std::string, ParameterValue>& values, const
     return it == values.end() ? std::string() : Cp1250ToUtf8(it->second.value);
 }
 
-void PrintExportSummary(const std::string& exchange, const std::string& driverDir,
-                        const std::map<std::string, ParameterValue>& values,
-                        const OperationWindow& window) {
+ExportSummary PrintExportSummary(const std::string& exchange, const std::string& driverDir,
+                                 const std::map<std::string, ParameterValue>& values,
+                                 const OperationWindow& window) {
     SummaryInput in;
     // The files are read a block at a time: they reach hundreds of megabytes.
     std::error_code ec;
@@ -175,7 +183,81 @@ void PrintExportSummary(const std::string& exchange, const std::string& driverDi
     in.seriesM = s == "2" || s == "M";
     in.oneLinePerGoods = in.seriesM || s == "0" || s == "1" || s == "A" || s == "K";
     in.window = &window.Lines();
-    PrintSummary(stdout, Summarise(in));
+    ExportSummary summary = Summarise(in);
+    PrintSummary(stdout, summary);
+    return summary;
+}
+
+// The status of a run stopped by a signal, as shells report a program the signal ended.
+int StoppedStatus() {
+    switch (InterruptSignal()) {
+        case SIGTERM: return kExitTerminated;
+#if defined(SIGHUP)
+        case SIGHUP: return kExitHungUp;
+#endif
+        default: return kExitInterrupted;
+    }
+}
+
+const char* StopName() {
+    switch (InterruptSignal()) {
+#if defined(_WIN32)
+        case SIGTERM: return "with Ctrl-Break";
+#else
+        case SIGTERM: return "by SIGTERM";
+#endif
+#if defined(SIGHUP)
+        case SIGHUP: return "by SIGHUP";
+#endif
+        default: return "with Ctrl-C";
+    }
+}
+
+// Why the export file cannot be read, or empty when it can. Without it the driver would find
+// no goods and the run would look like an export of nothing. A pipe or device is left to the
+// driver, which refuses it with its own reason; opening one here could wait for ever.
+std::string ExportFileProblem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) return "it is a directory";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::string();
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::strerror(errno != 0 ? errno : ENOENT);
+    std::fclose(file);
+    return std::string();
+}
+
+// Whether the port writes the records to a file only: there, records written and not sent are
+// the whole of the job.
+bool FileOnlyPort(const std::map<std::string, ParameterValue>& values) {
+    const auto port = values.find("DibalPort");
+    return port == values.end() || port->second.value == "0";
+}
+
+// An export that ended without error lines still leaves goods off the scale when they were
+// kept back or never reported, or when their records wait unsent where DibalCom should have
+// sent them. A monitor learns it from the status, and the reader from one line each.
+bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
+    const size_t unsent = fileOnly ? 0 : s.written.count;
+    bool incomplete = false;
+    if (s.notReported.count > 0 || unsent > 0) {
+        std::fprintf(stderr,
+                     "skalnix-host: the export did not bring every goods to the scale: "
+                     "%zu not reported (kept back or lost), %zu written but not sent\n",
+                     s.notReported.count, unsent);
+        incomplete = true;
+    }
+    if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
+        std::fprintf(stderr,
+                     "skalnix-host: warning: none of the %d goods was for this scale: every "
+                     "goods reported was done without a record; check the scale-code settings "
+                     "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
+                     s.goodsInExport);
+        incomplete = true;
+    }
+    return incomplete;
 }
 
 }  // namespace
@@ -245,9 +327,10 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     data.parameters = ValuesOnly(values);
     const std::string exchange = DirectoryPath(p.settings.exchangeDir);
+    const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
     if (!std::filesystem::is_directory(exchange)) {
-        std::fprintf(stderr, "skalnix-host: exchange directory %s does not exist\n",
-                     exchange.c_str());
+        std::fprintf(stderr, "skalnix-host: %sexchange directory %s does not exist\n",
+                     exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     bool lossless = true;
@@ -255,15 +338,38 @@ int RunOperation(const Options& o, int code, int flags) {
     if (!lossless) {
         // The driver would be handed '?' in its place and open another directory.
         std::fprintf(stderr,
-                     "skalnix-host: exchange directory %s holds a character that Windows-1250 "
+                     "skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
                      "cannot write\n",
-                     exchange.c_str());
+                     exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
-        std::fprintf(stderr, "skalnix-host: exchange directory path longer than %d bytes\n",
-                     TARGODLL_DIRSIZE - 1);
+        std::fprintf(stderr, "skalnix-host: %sexchange directory path longer than %d bytes\n",
+                     exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
         return kExitUsage;
+    }
+    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
+    std::string driverDir = PathValue(values, "DibalKatalogDrv");
+    if (!driverDir.empty()) driverDir = DirectoryPath(driverDir);
+    if (isExport) {
+        // Setup faults are told before anything is written, with what to mend.
+        const std::string kasa = exchange + "kasa.exp";
+        if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
+            std::fprintf(stderr, "skalnix-host: %scannot read the export file %s: %s\n",
+                         exchangeWhere.c_str(), kasa.c_str(), why.c_str());
+            return kExitUsage;
+        }
+        const std::string program = driverDir + "dibalcom.exe";
+        std::error_code ec;
+        if (!FileOnlyPort(values) && !driverDir.empty() &&
+            !std::filesystem::is_regular_file(program, ec)) {
+            const auto dir = values.find("DibalKatalogDrv");
+            std::fprintf(stderr,
+                         "skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
+                         "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
+                         Where(dir->second.origin).c_str(), driverDir.c_str());
+            return kExitUsage;
+        }
     }
     for (const auto& t : p.settings.templates) {
         data.templates.push_back(Utf8ToCp1250(t, &lossless));
@@ -277,10 +383,6 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     data.translations = p.hasTranslations ? &p.translations : nullptr;
     data.refuseSave = o.refuseSave;
-
-    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
-    std::string driverDir = PathValue(values, "DibalKatalogDrv");
-    if (!driverDir.empty()) driverDir = DirectoryPath(driverDir);
 
     const char* term = std::getenv("TERM");
     const bool terminal = StdoutIsTerminal() && !(term && std::string(term) == "dumb");
@@ -311,7 +413,7 @@ int RunOperation(const Options& o, int code, int flags) {
     if (!ourTurn) {
         std::fprintf(stderr, "skalnix-host: stopped while waiting for another operation on %s\n",
                      Show(Buffer(resource), "").c_str());
-        return InterruptRequested() ? kExitInterrupted : kExitTimedOut;
+        return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     }
     if (isExport) {
         // The summary must describe this export, never an earlier one: a result file that
@@ -341,8 +443,9 @@ int RunOperation(const Options& o, int code, int flags) {
     if (result != 0) std::printf("Result code: %d\n", result);
 
     const SessionLog& log = session.Log();
+    ExportSummary summary;
     if (isExport) {
-        PrintExportSummary(exchange, driverDir, values, window);
+        summary = PrintExportSummary(exchange, driverDir, values, window);
         if (log.saveRequests == 0)
             std::printf("  saving the result: not requested by the driver\n");
         else if (log.lastSaveAnswer)
@@ -374,8 +477,8 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     std::fflush(stdout);
     if (InterruptRequested()) {
-        std::fprintf(stderr, "skalnix-host: stopped with Ctrl-C\n");
-        return kExitInterrupted;
+        std::fprintf(stderr, "skalnix-host: stopped %s\n", StopName());
+        return StoppedStatus();
     }
     if (log.timedOut) {
         std::fprintf(stderr,
@@ -384,7 +487,9 @@ int RunOperation(const Options& o, int code, int flags) {
                      log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
         return kExitTimedOut;
     }
-    return window.ErrorLines() > 0 ? kExitErrorLines : kExitOk;
+    if (window.ErrorLines() > 0) return kExitErrorLines;
+    if (isExport && WarnIfIncomplete(summary, FileOnlyPort(values))) return kExitIncomplete;
+    return kExitOk;
 }
 
 }  // namespace host

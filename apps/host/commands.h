@@ -10,8 +10,11 @@ enum ExitStatus {
     kExitErrorLines = 1,   // the operation posted error lines
     kExitUsage = 2,        // usage or configuration error
     kExitNoDriver = 3,     // the driver could not be loaded or the operation not run
+    kExitIncomplete = 4,   // the export ended, but not every goods for the scale reached it
     kExitTimedOut = 124,   // stopped because --timeout passed
-    kExitInterrupted = 130 // stopped with Ctrl-C
+    kExitHungUp = 129,     // stopped by SIGHUP
+    kExitInterrupted = 130,// stopped with Ctrl-C
+    kExitTerminated = 143  // stopped by SIGTERM (Ctrl-Break on Windows)
 };
 
 int RunInfo(const Options& options);

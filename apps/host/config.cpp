@@ -41,6 +41,11 @@ std::string DirectoryPath(const std::string& path) {
     return dir;
 }
 
+std::string FromDirectory(const std::string& baseDir, const std::string& path) {
+    if (baseDir.empty() || path.empty() || std::filesystem::path(path).is_absolute()) return path;
+    return (std::filesystem::path(baseDir) / path).string();
+}
+
 bool LoadSettings(const std::string& configPath, const std::vector<std::string>& sets,
                   const std::string& exchange, const std::string& lang, HostSettings& out,
                   std::string& error) {
@@ -49,6 +54,9 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
     if (!configPath.empty()) {
         IniFile ini;
         if (!ReadIniFile(configPath, ini, error)) return false;
+        const std::string iniDir =
+            DirectoryPath(std::filesystem::path(configPath).parent_path().string());
+        const auto where = [&](int line) { return configPath + ":" + std::to_string(line); };
         for (const auto& section : ini.sections) {
             const bool isHost = EqualsNoCase(section.name, "host");
             const bool isDriver = EqualsNoCase(section.name, "driver");
@@ -59,14 +67,15 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
             }
             for (const auto& e : section.entries) {
                 if (isDriver) {
-                    out.values.push_back(
-                        {e.key, e.value, configPath + ":" + std::to_string(e.line)});
+                    out.values.push_back({e.key, e.value, where(e.line), iniDir});
                 } else if (EqualsNoCase(e.key, "exchange")) {
-                    out.exchangeDir = e.value;
+                    out.exchangeDir = FromDirectory(iniDir, e.value);
+                    out.exchangeOrigin = where(e.line);
                 } else if (EqualsNoCase(e.key, "templates") || EqualsNoCase(e.key, "template")) {
                     SplitTemplates(e.value, out.templates);
                 } else if (EqualsNoCase(e.key, "lang")) {
-                    out.langPath = e.value;
+                    out.langPath = FromDirectory(iniDir, e.value);
+                    out.langOrigin = where(e.line);
                 } else {
                     error = configPath + ": line " + std::to_string(e.line) +
                             ": unknown host setting '" + e.key + "'";
@@ -84,8 +93,14 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
         out.values.push_back({std::string(Trim(std::string_view(set).substr(0, eq))),
                               set.substr(eq + 1), "--set"});
     }
-    if (!exchange.empty()) out.exchangeDir = exchange;
-    if (!lang.empty()) out.langPath = lang;
+    if (!exchange.empty()) {
+        out.exchangeDir = exchange;
+        out.exchangeOrigin = "--exchange";
+    }
+    if (!lang.empty()) {
+        out.langPath = lang;
+        out.langOrigin = "--lang";
+    }
     return true;
 }
 

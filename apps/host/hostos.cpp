@@ -15,16 +15,26 @@
 namespace host {
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
+// The signal that asked the operation to stop (SIGINT for Ctrl-C), 0 while none has.
+volatile std::sig_atomic_t g_stopSignal = 0;
 
 #if defined(_WIN32)
 BOOL WINAPI OnConsoleCtrl(DWORD type) {
-    if (type != CTRL_C_EVENT || g_interrupted) return FALSE;
-    g_interrupted = 1;
+    if ((type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) || g_stopSignal) return FALSE;
+    g_stopSignal = type == CTRL_C_EVENT ? SIGINT : SIGTERM;
     return TRUE;
 }
 #else
-void OnSigint(int) { g_interrupted = 1; }
+// The first signal only asks the driver to stop, so that it takes back a command DibalCom has
+// not taken and the summary is still written; any second one ends the program the usual way.
+void OnStopSignal(int signal) {
+    if (g_stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_stopSignal = signal;
+}
 #endif
 
 }  // namespace
@@ -88,13 +98,17 @@ void InstallInterruptHandler() {
     SetConsoleCtrlHandler(OnConsoleCtrl, TRUE);
 #else
     struct sigaction sa {};
-    sa.sa_handler = OnSigint;
-    sa.sa_flags = SA_RESETHAND;  // the second Ctrl-C ends the program
+    sa.sa_handler = OnStopSignal;
+    sa.sa_flags = 0;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    // Schedulers and service managers stop programs with SIGTERM, a closed session hangs up.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, signal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &sa, nullptr);
 #endif
 }
 
-bool InterruptRequested() { return g_interrupted != 0; }
+bool InterruptRequested() { return g_stopSignal != 0; }
+
+int InterruptSignal() { return g_stopSignal; }
 
 }  // namespace host

@@ -18,9 +18,11 @@ void PrepareConsole();
 bool StdoutIsTerminal();
 int TerminalWidth();
 
-// Ctrl-C: the first press only sets the flag (the driver's break query answers stop); a
-// second press ends the program the usual way.
+// Ctrl-C, SIGTERM and SIGHUP (Ctrl-C and Ctrl-Break on Windows): the first only sets the flag
+// (the driver's break query answers stop); a second ends the program the usual way.
 void InstallInterruptHandler();
 bool InterruptRequested();
+// The signal that asked to stop (SIGINT, SIGTERM or SIGHUP), 0 while none has.
+int InterruptSignal();
 
 }  // namespace host

@@ -147,8 +147,8 @@ bool ResolveParameters(const std::vector<ParameterDef>& catalogue,
             }
             value = std::to_string(number);
         } else if (def->type == kTypeDirectory && !Trim(value).empty()) {
-            // The absolute path may take characters from the current directory.
-            const std::string path = DirectoryPath(v.value);
+            // The absolute path may take characters from the directory it is taken from.
+            const std::string path = DirectoryPath(FromDirectory(v.baseDir, v.value));
             value = Utf8ToCp1250(path, &lossless);
             if (!lossless) {
                 error = where + def->name + " is the directory \"" + path +

@@ -166,12 +166,15 @@ TEST(HostConfig, LoadsFileAndCommandLineOverrides) {
     ASSERT_TRUE(LoadSettings(path.string(), {"DibalSeria=M", "DibalAdres = 04"}, "", "en.ini", s,
                              error))
         << error;
-    EXPECT_EQ(s.exchangeDir, "ex");
+    // Relative paths in the file are the file's directory's; those of the command line stay.
+    EXPECT_EQ(s.exchangeDir,
+              (std::filesystem::path(DirectoryPath(path.parent_path().string())) / "ex").string());
     EXPECT_EQ(s.templates,
               (std::vector<std::string>{"21GGSSSSWWWWC", "22SSSSSWWWWWC", "23SSSSSWWWWWC"}));
     EXPECT_EQ(s.langPath, "en.ini");
     ASSERT_EQ(s.values.size(), 3u);
-    EXPECT_EQ(s.values[0], (ConfiguredValue{"DibalSeria", "L", path.string() + ":6"}));
+    EXPECT_EQ(s.values[0], (ConfiguredValue{"DibalSeria", "L", path.string() + ":6",
+                                            DirectoryPath(path.parent_path().string())}));
     EXPECT_EQ(s.values[1], (ConfiguredValue{"DibalSeria", "M", "--set"}));
     EXPECT_EQ(s.values[2], (ConfiguredValue{"DibalAdres", " 04", "--set"}));
 

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,16 @@ protected:
         fs::create_directories(dir_ / "dibalcom");
         fs::copy_file(kExamples + "/kasa.exp", dir_ / "exchange" / "kasa.exp");
         fs::copy_file(SKALNIX_DIBALCOM_EXE, dir_ / "dibalcom" / "dibalcom.exe");
+        // The examples' relative paths are taken from the file's directory: a copy beside
+        // exchange/ and dibalcom/ finds them.
+        for (const char* ini : {"file-export.ini", "serial-export.ini"})
+            fs::copy_file(kExamples + "/" + ini, dir_ / ini);
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir_);
     }
+
+    std::string Example(const std::string& ini) const { return (dir_ / ini).string(); }
 
     e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
         request.args = {SKALNIX_HOST_EXE};
@@ -95,7 +103,7 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
         SCOPED_TRACE(std::string(c.config) + (c.autoExport ? " --auto" : ""));
         fs::remove(dir_ / "dibalcom" / "dibal.exp");
         fs::remove(dir_ / "exchange" / "wynik.exp");
-        std::vector<std::string> args{"export", "--config", kExamples + "/" + c.config};
+        std::vector<std::string> args{"export", "--config", Example(c.config)};
         if (c.autoExport) args.push_back("--auto");
         const auto r = Host(args);
         EXPECT_TRUE(Contains(r.out, c.autoExport ? "(operation -5," : "(operation -2,"));
@@ -139,7 +147,7 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
 // the seven goods with one go nowhere. The window says so, goods by goods with the reason, and
 // they are not reported done, so the host offers them again once the templates are back.
 TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
-    std::istringstream example(ReadFile(kExamples + "/file-export.ini"));
+    std::istringstream example(ReadFile(Example("file-export.ini")));
     const fs::path ini = dir_ / "no-templates.ini";
     std::ofstream config(ini);
     for (std::string line; std::getline(example, line);)
@@ -147,7 +155,7 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
     config.close();
 
     const auto r = Host({"export", "--config", ini.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.exitCode, 4) << r.out << r.err;
     std::vector<std::string> lines;
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
@@ -193,7 +201,7 @@ TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
     EXPECT_FALSE(Contains(info.out, "Pojemność wagi"));
 
     const auto exported =
-        Host({"export", "--lang", lang, "--config", kExamples + "/serial-export.ini", "--set",
+        Host({"export", "--lang", lang, "--config", Example("serial-export.ini"), "--set",
               "DibalPort=FILE"});  // a choice named in English
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     EXPECT_TRUE(Contains(exported.out, "Preparing the goods:"));
@@ -202,13 +210,13 @@ TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
 
     // Texts that used to stay Polish: closing DibalCom after the export, a missing options file.
     const auto serial =
-        Host({"export", "--lang", lang, "--config", kExamples + "/serial-export.ini"});
+        Host({"export", "--lang", lang, "--config", Example("serial-export.ini")});
     ASSERT_EQ(serial.exitCode, 0) << serial.out << serial.err;
     EXPECT_TRUE(Contains(serial.out, "-closing the DibalCom program")) << serial.out;
     EXPECT_FALSE(Contains(serial.out, "zatrzymuję")) << serial.out;
     fs::remove(dir_ / "dibalcom" / "dibctrl.txt");
     const auto own = Host({"function", "0", "--lang", lang, "--config",
-                           kExamples + "/serial-export.ini", "--set", "DibalUserConfigTxt=1"});
+                           Example("serial-export.ini"), "--set", "DibalUserConfigTxt=1"});
     EXPECT_EQ(own.exitCode, 1);
     EXPECT_TRUE(Contains(own.out, "E No dibctrl.txt file in the driver directory")) << own.out;
 }
@@ -227,8 +235,8 @@ TEST_F(HostProcess, TwoHostsExportingToOneDibalComTakeTurns) {
         std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "unmarked=3\nidle_exit_s=60\n";
     }
     // Both run as plain processes of one shell, the second started while the first works.
-    const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" + kExamples +
-                             "/serial-export.ini'";
+    const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" +
+                             Example("serial-export.ini") + "'";
     const std::string script = "cd '" + dir_.string() + "' && (" + host +
                                " > a.out 2>&1; echo \\$? > a.rc) & sleep 0.3; cd '" + dir_.string() +
                                "' && " + host + " --exchange exchange2 > b.out 2>&1; echo \\$? > b.rc; wait";
@@ -303,7 +311,7 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
     const std::string exchange = "wymiana ąćęłńóśźż", dibalcom = "DibalCom ĄĆĘŁŃÓŚŹŻ";
     fs::rename(dir_ / "exchange", dir_ / exchange);
     fs::rename(dir_ / "dibalcom", dir_ / dibalcom);
-    const auto r = Host({"export", "--config", kExamples + "/serial-export.ini", "--exchange",
+    const auto r = Host({"export", "--config", Example("serial-export.ini"), "--exchange",
                          exchange, "--set", "DibalKatalogDrv=" + dibalcom});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "goods reported in wynik.exp: 8")) << r.out;
@@ -313,7 +321,8 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
     EXPECT_TRUE(fs::exists(dir_ / dibalcom / "dibctrl.txt"));  // written by the driver
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string()[0] != '.')  // the test's own output files
+        // The test's own output files and the example configurations aside.
+        if (entry.path().filename().string()[0] != '.' && entry.path().extension() != ".ini")
             entries.push_back(entry.path().filename());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{dibalcom, exchange}));
@@ -329,7 +338,7 @@ TEST_F(HostProcess, ExportKilledAnywhereLeavesNoTornFile) {
                 std::to_string(plu) + ";1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
     }
     std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
-    const std::string config = kExamples + "/file-export.ini";
+    const std::string config = Example("file-export.ini");
     const auto clean = Host({"export", "--config", config, "--set", "Pojemnosc=100000"});
     ASSERT_EQ(clean.exitCode, 0) << clean.out << clean.err;
     const std::string result = ReadFile(dir_ / "exchange" / "wynik.exp");
@@ -355,7 +364,7 @@ TEST_F(HostProcess, ExportKilledAnywhereLeavesNoTornFile) {
 }
 
 TEST_F(HostProcess, FailuresExitNonZeroWithTheReason) {
-    const std::string fileConfig = kExamples + "/file-export.ini";
+    const std::string fileConfig = Example("file-export.ini");
     const struct {
         std::vector<std::string> args;
         int exitCode;
@@ -448,7 +457,7 @@ TEST_F(HostProcess, ValuesTheDriverWouldGetSpoiledEndWithStatusTwo) {
     const fs::path cyrillic = dir_ / "\xD1\x91\xD0\xB6";  // "ёж"
     fs::create_directories(cyrillic / "exchange");
     fs::create_symlink(cyrillic, dir_ / "cyr");
-    const std::string config = kExamples + "/file-export.ini";
+    const std::string config = Example("file-export.ini");
     const struct {
         std::vector<std::string> args;
         std::string workDir;  // empty: the test's directory
@@ -489,7 +498,7 @@ TEST_F(HostProcess, ExportFileThatIsAPipeIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir_ / "exchange" / "kasa.exp").c_str(), 0600), 0);
     e2e::RunRequest request;
     request.timeoutMs = 20000;
-    const auto r = Host({"export", "--timeout", "10", "--config", kExamples + "/file-export.ini"},
+    const auto r = Host({"export", "--timeout", "10", "--config", Example("file-export.ini")},
                         request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -519,7 +528,7 @@ TEST_F(HostProcess, TimeoutAnswersTheStopQuestionAndNamesTheStage) {
     e2e::RunRequest request;
     request.timeoutMs = 20000;
     const auto r = Host({"export", "--auto", "--timeout", "0.3", "--config",
-                         kExamples + "/serial-export.ini"},
+                         Example("serial-export.ini")},
                         request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, 124) << r.out << r.err;
@@ -540,8 +549,9 @@ TEST_F(HostProcess, OutputToAFileGetsAFewLinesForThousandsOfGoods) {
         kasa += "PLU;" + std::to_string(i) + line.substr(line.find(';', 4)) + "\r\n";
     std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
 
-    const auto r = Host({"export", "--config", kExamples + "/file-export.ini"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto r = Host({"export", "--config", Example("file-export.ini")});
+    // The goods share one scale code, so they are kept back: the export is not complete.
+    ASSERT_EQ(r.exitCode, 4) << r.err;
     EXPECT_TRUE(Contains(r.out, "goods in kasa.exp: 20000\n"));
     const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
     EXPECT_LT(lines, 80) << r.out;
@@ -555,7 +565,7 @@ TEST_F(HostProcess, TerminalGetsInPlaceProgressAndColoursUnlessNoColorIsSet) {
         SCOPED_TRACE(noColor ? "NO_COLOR" : "colours");
         fs::remove(dir_ / "exchange" / "wynik.exp");
         e2e::RunRequest request;
-        request.args = {SKALNIX_HOST_EXE, "export", "--config", kExamples + "/file-export.ini"};
+        request.args = {SKALNIX_HOST_EXE, "export", "--config", Example("file-export.ini")};
         request.workDir = dir_.string();
         const auto r = e2e::RunInTerminal(request, 90,
                                           noColor ? std::vector<std::string>{"NO_COLOR=1"}
@@ -574,25 +584,236 @@ TEST_F(HostProcess, EveryCommandHasHelpWithoutTouchingTheDriver) {
         const auto r = Host({command, "--help", "--driver", "missing/libnothing.so"});
         EXPECT_EQ(r.exitCode, 0) << command << r.err;
         EXPECT_EQ(r.out.rfind(std::string("usage: skalnix-host ") + command, 0), 0u) << r.out;
+        // A monitoring script's author finds every status in any command's help.
+        for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  124 ",
+                                   "\n  130 "})
+            EXPECT_TRUE(Contains(r.out, status)) << command << " lacks status" << status;
     }
     const auto r = Host({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "Commands:"));
+    EXPECT_TRUE(Contains(r.out, "Exit status:"));
 }
 
-TEST_F(HostProcess, CtrlCWhileDibalComHoldsACommandInterruptsTheExport) {
+// A monitor reads the outcome from the status alone: 4 when the export ended but goods meant
+// for the scale did not reach it, with the reason on standard error.
+TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
+    const std::string sample = ReadFile(kExamples + "/kasa.exp");
+    const std::string header = sample.substr(0, sample.find("PLU;1;"));
+    const size_t plu6 = sample.find("PLU;6;");
+    const std::string onlyNotForTheScale =
+        header + sample.substr(plu6, sample.find("\r\n", plu6) + 2 - plu6);
+    std::istringstream example(ReadFile(Example("file-export.ini")));
+    const fs::path noTemplates = dir_ / "no-templates.ini";
+    std::ofstream config(noTemplates);
+    for (std::string line; std::getline(example, line);)
+        if (line.rfind("templates", 0) != 0) config << line << "\n";
+    config.close();
+    const std::string file = Example("file-export.ini");
+    const std::string serial = Example("serial-export.ini");
+    const struct {
+        const char* what;
+        std::string config;
+        std::string kasa;       // empty: the sample
+        int exitCode;
+        const char* inError;    // empty: nothing on standard error
+    } cases[] = {
+        {"every goods sent", serial, "", 0, ""},
+        {"records to a file only, as configured", file, "", 0, ""},
+        {"goods kept back", noTemplates.string(), "", 4, "7 not reported (kept back"},
+        {"no goods for this scale", file, onlyNotForTheScale, 4,
+         "warning: none of the 1 goods was for this scale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "exchange" / "wynik.exp");
+        std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary)
+            << (c.kasa.empty() ? sample : c.kasa);
+        const auto r = Host({"export", "--config", c.config});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        if (*c.inError)
+            EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        else
+            EXPECT_FALSE(Contains(r.err, "did not bring") || Contains(r.err, "warning")) << r.err;
+        EXPECT_TRUE(Contains(r.out, "\nSummary\n")) << r.out;
+    }
+}
+
+// Ctrl-C, and SIGTERM and SIGHUP as schedulers and service managers send them to a host with
+// no terminal: the driver is asked to stop, takes back the command DibalCom has not taken,
+// and the summary and the status say the export was stopped.
+TEST_F(HostProcess, StopSignalsInterruptTheExportAndTakeBackThePendingCommand) {
     std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "never_take=1\nidle_exit_s=5\n";
     const fs::path command = dir_ / "dibalcom" / "rozkaz.txt";
+    std::string many = ReadFile(kExamples + "/kasa.exp");
+    many = many.substr(0, many.find("PLU;1;"));
+    for (int plu = 1; plu <= 60000; ++plu)
+        many += "PLU;" + std::to_string(plu) + ";0;21" + std::to_string(100000 + plu) +
+                "00000;Towar;1290;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
+    const auto waiting = [&] { return fs::exists(command); };
+    const auto reading = [&] { return Contains(ReadFile(dir_ / ".stdout"), "Wczytywanie"); };
+    const struct {
+        const char* what;
+        int signal;
+        bool whileReading;  // else while DibalCom holds the command
+        int exitCode;
+        const char* inError;
+    } cases[] = {
+        {"Ctrl-C while DibalCom holds a command", SIGINT, false, 130, "stopped with Ctrl-C"},
+        {"SIGTERM while DibalCom holds a command", SIGTERM, false, 143, "stopped by SIGTERM"},
+        {"SIGHUP while DibalCom holds a command", SIGHUP, false, 129, "stopped by SIGHUP"},
+        {"SIGTERM while kasa.exp is read", SIGTERM, true, 143, "stopped by SIGTERM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary)
+            << (c.whileReading ? many : ReadFile(kExamples + "/kasa.exp"));
+        e2e::RunRequest request;
+        request.timeoutMs = 30000;
+        request.interruptWhen = c.whileReading ? std::function<bool()>(reading) : waiting;
+        request.interruptDelayMs = c.whileReading ? 0 : 1500;
+        request.interruptSignal = c.signal;
+        const auto r = Host({"export", "--config", Example("serial-export.ini"), "--set",
+                             "Pojemnosc=100000"},
+                            request);
+        ASSERT_FALSE(r.timedOut) << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        EXPECT_TRUE(Contains(r.out, "E Operacja 'eksport' została przerwana")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "\nSummary\n  goods in kasa.exp: ")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "no result file (wynik.exp) was written"));
+        EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
+        EXPECT_FALSE(fs::exists(command)) << "a command left for the next DibalCom";
+    }
+}
+
+// A second signal while the first is still being handled ends the host at once.
+TEST_F(HostProcess, SecondStopSignalEndsTheHostAtOnce) {
+    std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "never_take=1\nidle_exit_s=5\n";
     e2e::RunRequest request;
     request.timeoutMs = 20000;
-    request.interruptWhen = [&] { return fs::exists(command); };
-    request.interruptDelayMs = 1500;
-    const auto r = Host({"export", "--config", kExamples + "/serial-export.ini"}, request);
+    request.interruptWhen = [&] { return fs::exists(dir_ / "dibalcom" / "rozkaz.txt"); };
+    request.interruptSignal = SIGTERM;
+    request.secondSignal = SIGHUP;
+    const auto r = Host({"export", "--config", Example("serial-export.ini")}, request);
     ASSERT_FALSE(r.timedOut) << r.out;
-    EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "E Operacja 'eksport' została przerwana")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "no result file (wynik.exp) was written"));
-    EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
+    EXPECT_EQ(r.exitCode, -1) << r.out << r.err;
+    EXPECT_TRUE(r.endedBy == SIGTERM || r.endedBy == SIGHUP) << r.endedBy;
+    EXPECT_FALSE(Contains(r.out, "Summary")) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A scheduler starts the host in another directory: the relative paths of the configuration
+// file still name what they name from the file's directory, those of the command line are the
+// current directory's, and a path that is wrong is named with the file and line it came from.
+TEST_F(HostProcess, RelativePathsOfTheFileAreTakenFromItsDirectory) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    e2e::RunRequest request;
+    request.workDir = elsewhere.string();
+    const auto r = Host({"export", "--config", Example("serial-export.ini")}, request);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(ReadFile(dir_ / "exchange" / "wynik.exp"), "PLU;1;101;")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  sent to the scale (record lines marked by DibalCom): 5\n"));
+    EXPECT_TRUE(fs::exists(dir_ / "dibalcom" / "dibctrl.txt"));
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+        EXPECT_EQ(entry.path().filename().string()[0], '.') << entry.path();  // the run's output
+
+    const fs::path ini = dir_ / "bad.ini", langIni = dir_ / "badlang.ini";
+    std::ofstream(ini) << "[host]\nexchange = missing\n";
+    std::ofstream(langIni) << "[host]\nexchange = exchange\nlang = nolang.ini\n";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> inError;
+    } cases[] = {
+        {{"export", "--config", ini.string(), "--exchange", "exchange"},
+         {"--exchange: exchange directory " + (elsewhere / "exchange").string() +
+          "/ does not exist"}},
+        {{"test", "--config", ini.string()},
+         {ini.string() + ":2: exchange directory " + (dir_ / "missing").string() +
+          "/ does not exist"}},
+        {{"export", "--config", langIni.string()},
+         {langIni.string() + ":3: cannot read " + (dir_ / "nolang.ini").string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto bad = Host(c.args, request);
+        EXPECT_EQ(bad.exitCode, 2) << bad.out << bad.err;
+        for (const auto& part : c.inError) EXPECT_TRUE(Contains(bad.err, part)) << bad.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A missing or unreadable export file and a DibalCom directory without DibalCom are setup
+// faults: told with the reason before the driver writes anything, never as an export of nothing.
+TEST_F(HostProcess, SetupFaultsEndWithStatusTwoBeforeTheDriverRuns) {
+    const fs::path kasa = dir_ / "exchange" / "kasa.exp";
+    const std::string sample = ReadFile(kasa);
+    fs::create_directories(dir_ / "empty");
+    const fs::path misspelt = dir_ / "misspelt.ini";
+    std::ofstream(misspelt) << "[host]\nexchange = exchange\n[driver]\nDibalPort = COM1\n"
+                               "DibalKatalogDrv = dibalcon\n";
+    enum class Kasa { Sample, Missing, Directory, LinkLoop, NoRights };
+    struct Case {
+        const char* what;
+        Kasa kasa;
+        std::vector<std::string> args;
+        std::string inError;
+    };
+    std::vector<Case> cases = {
+        {"no kasa.exp", Kasa::Missing, {"export", "--config", Example("file-export.ini")},
+         Example("file-export.ini") + ":7: cannot read the export file " + kasa.string() +
+             ": No such file or directory"},
+        {"kasa.exp a directory", Kasa::Directory, {"export", "--auto", "--exchange", "exchange"},
+         "--exchange: cannot read the export file " + kasa.string() + ": it is a directory"},
+        {"kasa.exp a link to itself", Kasa::LinkLoop,
+         {"export", "--config", Example("file-export.ini")},
+         "Too many levels of symbolic links"},
+        {"DibalCom directory misspelt in the file", Kasa::Sample,
+         {"export", "--config", misspelt.string()},
+         misspelt.string() + ":5: the DibalCom directory " + (dir_ / "dibalcon").string() +
+             "/ holds no dibalcom.exe"},
+        {"DibalCom directory without DibalCom", Kasa::Sample,
+         {"export", "--config", Example("serial-export.ini"), "--set", "DibalKatalogDrv=empty"},
+         "--set: the DibalCom directory " + (dir_ / "empty").string() + "/ holds no dibalcom.exe"},
+    };
+    if (geteuid() != 0)  // rights do not stop root
+        cases.push_back({"kasa.exp without read rights", Kasa::NoRights,
+                         {"export", "--config", Example("file-export.ini")}, "Permission denied"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(kasa);
+        switch (c.kasa) {
+            case Kasa::Missing: break;
+            case Kasa::Directory: fs::create_directories(kasa); break;
+            case Kasa::LinkLoop: fs::create_symlink(kasa, kasa); break;
+            case Kasa::Sample:
+            case Kasa::NoRights:
+                std::ofstream(kasa, std::ios::binary) << sample;
+                if (c.kasa == Kasa::NoRights) fs::permissions(kasa, fs::perms::none);
+                break;
+        }
+        const auto r = Host(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        for (const char* written : {"exchange/wynik.exp", "exchange/kasa.log", "dibalcom/dibal.exp",
+                                    "dibalcom/dibctrl.txt", "empty/dibal.exp"})
+            EXPECT_FALSE(fs::exists(dir_ / written)) << written;
+    }
+    // An export to a file only needs no DibalCom.
+    fs::remove_all(kasa);
+    std::ofstream(kasa, std::ios::binary) << sample;
+    const auto fileOnly =
+        Host({"export", "--config", Example("file-export.ini"), "--set", "DibalKatalogDrv=empty"});
+    EXPECT_EQ(fileOnly.exitCode, 0) << fileOnly.out << fileOnly.err;
+    EXPECT_TRUE(fs::exists(dir_ / "empty" / "dibal.exp"));
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ std::string Slurp(const std::string& path) {
 RunResult Run(const RunRequest& request) {
     RunResult result;
     const std::string outPath = request.workDir + "/.stdout", errPath = request.workDir + "/.stderr";
+    // An earlier run's output must not be read as this one's before the child opens its own.
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -62,7 +65,8 @@ RunResult Run(const RunRequest& request) {
             interruptAt = now + std::chrono::milliseconds(request.interruptDelayMs);
         }
         if (interruptArmed && !interrupted && now >= interruptAt) {
-            kill(pid, SIGINT);
+            kill(pid, request.interruptSignal);
+            if (request.secondSignal != 0) kill(pid, request.secondSignal);
             interrupted = true;
         }
         if (now - start > std::chrono::milliseconds(request.timeoutMs)) {
@@ -74,6 +78,7 @@ RunResult Run(const RunRequest& request) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (!result.timedOut && WIFSIGNALED(status)) result.endedBy = WTERMSIG(status);
     result.out = Slurp(outPath);
     result.err = Slurp(errPath);
     return result;

@@ -1,6 +1,7 @@
 // Runs a program as a child process for the whole-process tests of skalnix-host.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@ namespace e2e {
 
 struct RunResult {
     int exitCode = -1;    // the exit status, -1 when ended by a signal
+    int endedBy = 0;      // the signal that ended it, 0 when it exited
     bool timedOut = false;
     std::string out, err; // what it wrote to standard output and standard error
 };
@@ -17,10 +19,13 @@ struct RunRequest {
     std::vector<std::string> args;  // args[0] is the program path
     std::string workDir;
     int timeoutMs = 30000;
-    // When set: polled while the program runs; once it answers true, SIGINT is sent after
-    // `interruptDelayMs`.
+    // When set: polled while the program runs; once it answers true, `interruptSignal` is sent
+    // after `interruptDelayMs`, and `secondSignal` right after it when not 0 (a signal of
+    // another kind, which the system does not merge with the first while that is pending).
     std::function<bool()> interruptWhen;
     int interruptDelayMs = 0;
+    int interruptSignal = SIGINT;
+    int secondSignal = 0;
 };
 
 RunResult Run(const RunRequest& request);
