@@ -270,7 +270,7 @@ TEST_F(HostProcess, TwoExportsSharingAnExchangeDirectoryArchiveBothCopiesWhole) 
     kasa += "PLU;40001;0;2140001000000;Towar;12a0;1100;1290;1200;8;1;T;3;T;F;F;;;1;DOD\r\n";
     std::ofstream(dir_ / "exchange" / "kasa.exp", std::ios::binary) << kasa;
     const std::string host = std::string("'") + SKALNIX_HOST_EXE + "' export --config '" +
-                             kExamples + "/file-export.ini' --set Pojemnosc=100000";
+                             Example("file-export.ini") + "' --set Pojemnosc=100000";
     const std::string script = "cd '" + dir_.string() + "' && (" + host + " > a.out 2>&1 & " + host +
                                " --set DibalKatalogDrv=dibalcom2 > b.out 2>&1 & wait)";
     constexpr int kRounds = 4;
