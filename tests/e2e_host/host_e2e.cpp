@@ -548,6 +548,9 @@ TEST_F(HostProcess, OutputToAFileGetsAFewLinesForThousandsOfGoods) {
     EXPECT_FALSE(Contains(r.out, "\x1b["));  // no cursor movement or colour in a file
     // Each stage ends with its final value.
     EXPECT_TRUE(Contains(r.out, "  Przygotowanie towarów:")) << r.out;
+    // One colon between a stage's text and its value.
+    EXPECT_FALSE(Contains(r.out, "::")) << r.out;
+    EXPECT_FALSE(Contains(r.out, ": :")) << r.out;
 }
 
 TEST_F(HostProcess, TerminalGetsInPlaceProgressAndColoursUnlessNoColorIsSet) {
