@@ -12,6 +12,7 @@
 #include "files.h"
 #include "hostos.h"
 #include "ini.h"
+#include "language.h"
 #include "parameters.h"
 #include "resource_lock.h"
 #include "session.h"
@@ -75,7 +76,13 @@ struct Prepared {
     HostSettings settings;
     Translations translations;
     bool hasTranslations = false;
+    LanguageChoice language;
 };
+
+std::string ReadEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 
 int Prepare(const Options& o, Prepared& p) {
     std::string error;
@@ -83,8 +90,15 @@ int Prepare(const Options& o, Prepared& p) {
         std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (!p.settings.langPath.empty()) {
-        if (!p.translations.Load(p.settings.langPath, error)) {
+    // --lang wins over [host] lang, which wins over the locale variables.
+    const char* requestedBy = !o.langPath.empty() ? "--lang" : "[host] lang =";
+    if (!ChooseLanguage(p.settings.langPath, requestedBy, ReadEnvironment, TranslationDirs(),
+                        p.language, error)) {
+        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (!p.language.file.empty()) {
+        if (!p.translations.Load(p.language.file, error)) {
             std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
             return kExitUsage;
         }
@@ -227,6 +241,9 @@ int RunInfo(const Options& o) {
         if (!api.SerKasOpisOkna(buf, index)) break;
         std::printf("  %d: %s\n", index, Show(Buffer(buf), "     ").c_str());
     }
+    std::printf("Language: %s, %s (chosen by %s)\n", p.language.name.c_str(),
+                p.language.file.empty() ? "built in" : ("from " + p.language.file).c_str(),
+                p.language.reason.c_str());
     return kExitOk;
 }
 

@@ -177,6 +177,53 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
         << "the whole list is in the log, in Windows-1250";
 }
 
+TEST_F(HostProcess, LanguageComesFromLangThenTheIniThenTheLocale) {
+    std::ofstream(dir_ / "polish.ini") << "[host]\nlang = pl\n";
+    std::ofstream(dir_ / "english.ini") << "[host]\nlang = en\n";
+    const std::string english = "The scale does not support the connection test!";
+    const std::string polish = "Waga nie obsługuje testu połączenia!";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const std::string& shown;
+    } cases[] = {
+        {{"--lang", "en"}, {}, english},
+        {{}, {"LANG=en_US.UTF-8"}, english},
+        {{}, {"LANG=pl_PL.UTF-8"}, polish},
+        {{}, {}, polish},
+        {{}, {"LANG=C.UTF-8"}, polish},
+        {{}, {"LANG=pl_PL.UTF-8", "LC_ALL=en_GB.UTF-8"}, english},
+        {{"--lang", "pl"}, {"LANG=en_US.UTF-8"}, polish},
+        {{"--config", "polish.ini"}, {"LANG=en_US.UTF-8"}, polish},
+        {{"--config", "english.ini"}, {"LANG=pl_PL.UTF-8"}, english},
+        {{"--config", "english.ini", "--lang", "pl"}, {}, polish},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"test"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        e2e::RunRequest request;
+        request.environment = c.env;
+        const auto r = Host(args, request);
+        SCOPED_TRACE(r.out + r.err);
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(Contains(r.out, c.shown));
+    }
+
+    e2e::RunRequest english_locale;
+    english_locale.environment = {"LANG=en_US.UTF-8"};
+    const auto info = Host({"info"}, english_locale);
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_TRUE(Contains(info.out, "\nLanguage: en, from ")) << info.out;
+    EXPECT_TRUE(Contains(info.out, "en.ini (chosen by LANG=en_US.UTF-8)\n")) << info.out;
+    const auto builtIn = Host({"info", "--lang", "pl"}, english_locale);
+    EXPECT_TRUE(Contains(builtIn.out, "\nLanguage: pl, built in (chosen by --lang pl)\n"))
+        << builtIn.out;
+
+    const auto unknown = Host({"test", "--lang", "xx"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(Contains(unknown.err, "no installed translation 'xx'")) << unknown.err;
+}
+
 TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
     const std::string lang = kExamples + "/lang/en.ini";
     const auto test = Host({"test", "--lang", lang});

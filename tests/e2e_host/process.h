@@ -21,6 +21,9 @@ struct RunRequest {
     // `interruptDelayMs`.
     std::function<bool()> interruptWhen;
     int interruptDelayMs = 0;
+    // Extra environment ("NAME=value"). The locale variables are cleared first, so a run's
+    // language is the one a test asks for, not the machine's.
+    std::vector<std::string> environment;
 };
 
 RunResult Run(const RunRequest& request);
