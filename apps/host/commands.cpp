@@ -112,19 +112,33 @@ int Prepare(const Options& o, Prepared& p) {
     return kExitOk;
 }
 
+// The catalogue as the driver describes it under `translations`.
+std::vector<ParameterDef> ReadCatalogueUnder(const DriverApi& api, const Translations& translations) {
+    SessionData translated;
+    translated.translations = &translations;
+    const Session probe(api, std::move(translated), nullptr);
+    return ReadCatalogue(api);
+}
+
 // The catalogue in the driver's own language, with the list texts and descriptions of the
-// chosen language next to them: a choice may be named in either.
+// chosen language next to them, and the list texts of every shipped translation: a choice may
+// be named in any of them.
 std::vector<ParameterDef> ReadCatalogueIn(const DriverApi& api, const Prepared& p) {
     std::vector<ParameterDef> catalogue = ReadCatalogue(api);
     if (p.hasTranslations) {
-        SessionData translated;
-        translated.translations = &p.translations;
-        const Session probe(api, std::move(translated), nullptr);
-        const std::vector<ParameterDef> inLanguage = ReadCatalogue(api);
+        const std::vector<ParameterDef> inLanguage = ReadCatalogueUnder(api, p.translations);
         for (size_t i = 0; i < catalogue.size() && i < inLanguage.size(); ++i) {
             catalogue[i].translatedListTexts = inLanguage[i].listTexts;
             catalogue[i].description = inLanguage[i].description;
         }
+    }
+    for (const std::string& file : ShippedTranslations(TranslationDirs())) {
+        Translations shipped;
+        std::string error;
+        if (!shipped.Load(file, error)) continue;  // a broken one only loses its own names
+        const std::vector<ParameterDef> inShipped = ReadCatalogueUnder(api, shipped);
+        for (size_t i = 0; i < catalogue.size() && i < inShipped.size(); ++i)
+            catalogue[i].shippedListTexts.push_back(inShipped[i].listTexts);
     }
     return catalogue;
 }

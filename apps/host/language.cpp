@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "hostos.h"
@@ -55,6 +56,22 @@ std::vector<std::string> TranslationDirs() {
             SKALNIX_SOURCE_EXAMPLES "/lang"
 #endif
     };
+}
+
+std::vector<std::string> ShippedTranslations(const std::vector<std::string>& dirs) {
+    std::map<std::string, std::string> byName;
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(dir, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            const std::filesystem::path& file = it->path();
+            if (file.extension() != ".ini" || !it->is_regular_file(ec)) continue;
+            byName.emplace(file.stem().string(), file.string());
+        }
+    }
+    std::vector<std::string> files;
+    for (const auto& [name, file] : byName) files.push_back(file);
+    return files;
 }
 
 bool ChooseLanguage(const std::string& requested, const std::string& requestedBy,

@@ -22,6 +22,9 @@ using EnvironmentReader = std::function<std::string(const char* name)>;
 // installation's share/skalnix/lang (and, in the build tree, the sources' examples/lang).
 std::vector<std::string> TranslationDirs();
 
+// The shipped translation files: every NAME.ini of `dirs`, the first of each name.
+std::vector<std::string> ShippedTranslations(const std::vector<std::string>& dirs);
+
 // Chooses the run's language. `requested` is the value of --lang or of [host] lang (empty:
 // none), `requestedBy` says which. Without one, the first of LC_ALL, LC_MESSAGES and LANG that
 // is set decides: Polish for pl_*, the installed translation of its language, else English when

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -222,6 +223,37 @@ TEST_F(HostProcess, LanguageComesFromLangThenTheIniThenTheLocale) {
     const auto unknown = Host({"test", "--lang", "xx"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(Contains(unknown.err, "no installed translation 'xx'")) << unknown.err;
+}
+
+TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
+    // Choices named in English, in Polish and by position, in one file.
+    std::ofstream(dir_ / "mixed.ini") << "[driver]\nDibalExitApp = Yes\nDibalPort = PLIK\n"
+                                         "DibalPluExact = Nie\nDibalSendExpDate = 1\n";
+    const struct {
+        const char* env;
+        const char* yes;
+        const char* no;
+        const char* file;
+    } cases[] = {
+        {"LANG=en_US.UTF-8", "1 = Yes", "0 = No", "0 = FILE"},
+        {"LANG=pl_PL.UTF-8", "1 = Tak", "0 = Nie", "0 = PLIK"},
+    };
+    for (const auto& c : cases) {
+        e2e::RunRequest request;
+        request.environment = {c.env};
+        const auto r = Host({"info", "--config", "mixed.ini"}, request);
+        SCOPED_TRACE(std::string(c.env) + "\n" + r.out + r.err);
+        ASSERT_EQ(r.exitCode, 0);
+        for (const auto& [name, shown] :
+             {std::pair{"DibalExitApp", c.yes}, {"DibalPort", c.file}, {"DibalPluExact", c.no},
+              {"DibalSendExpDate", c.yes}}) {
+            const size_t at = r.out.find(std::string("  ") + name + " ");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t effect = r.out.find("in effect: ", at);
+            ASSERT_NE(effect, std::string::npos) << name;
+            EXPECT_EQ(r.out.compare(effect + 11, std::strlen(shown), shown), 0) << name;
+        }
+    }
 }
 
 TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
