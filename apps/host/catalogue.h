@@ -17,6 +17,9 @@ struct ParameterDef {
     int extraInt = 0;
     std::vector<std::string> listTexts;
     std::vector<std::string> translatedListTexts;  // the same list in the chosen language
+    // The same list in every shipped translation: a choice is accepted in any of them, so one
+    // INI file means the same whatever language the run speaks.
+    std::vector<std::vector<std::string>> shippedListTexts;
 };
 
 // The parameter groups a host asks for.

@@ -67,7 +67,7 @@ const char* kCommonOptions =
     "  --driver PATH      the driver library (default: the one next to this program)\n"
     "  --config FILE      INI file with [host] and [driver] settings\n"
     "  --set NAME=VALUE   set a driver parameter (repeatable; wins over the file)\n"
-    "  --lang FILE        translation file for the driver's texts\n"
+    "  --lang NAME        language: en, pl or a translation file (default: the locale)\n"
     "  --exchange DIR     exchange directory (wins over the file)\n"
     "  --help             this help\n"
     "  --version          the program's version\n";

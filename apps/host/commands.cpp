@@ -14,6 +14,7 @@
 #include "files.h"
 #include "hostos.h"
 #include "ini.h"
+#include "language.h"
 #include "parameters.h"
 #include "resource_lock.h"
 #include "session.h"
@@ -82,7 +83,13 @@ struct Prepared {
     HostSettings settings;
     Translations translations;
     bool hasTranslations = false;
+    LanguageChoice language;
 };
+
+std::string ReadEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 
 int Prepare(const Options& o, Prepared& p) {
     std::string error;
@@ -90,8 +97,16 @@ int Prepare(const Options& o, Prepared& p) {
         std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (!p.settings.langPath.empty()) {
-        if (!p.translations.Load(p.settings.langPath, error)) {
+    // --lang wins over [host] lang, which wins over the locale variables.
+    const char* requestedBy = !o.langPath.empty() ? "--lang" : "[host] lang =";
+    if (!ChooseLanguage(p.settings.langPath, requestedBy, ReadEnvironment, TranslationDirs(),
+                        p.language, error)) {
+        std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
+                     error.c_str());
+        return kExitUsage;
+    }
+    if (!p.language.file.empty()) {
+        if (!p.translations.Load(p.language.file, error)) {
             std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
                          error.c_str());
             return kExitUsage;
@@ -106,19 +121,33 @@ int Prepare(const Options& o, Prepared& p) {
     return kExitOk;
 }
 
+// The catalogue as the driver describes it under `translations`.
+std::vector<ParameterDef> ReadCatalogueUnder(const DriverApi& api, const Translations& translations) {
+    SessionData translated;
+    translated.translations = &translations;
+    const Session probe(api, std::move(translated), nullptr);
+    return ReadCatalogue(api);
+}
+
 // The catalogue in the driver's own language, with the list texts and descriptions of the
-// chosen language next to them: a choice may be named in either.
+// chosen language next to them, and the list texts of every shipped translation: a choice may
+// be named in any of them.
 std::vector<ParameterDef> ReadCatalogueIn(const DriverApi& api, const Prepared& p) {
     std::vector<ParameterDef> catalogue = ReadCatalogue(api);
     if (p.hasTranslations) {
-        SessionData translated;
-        translated.translations = &p.translations;
-        const Session probe(api, std::move(translated), nullptr);
-        const std::vector<ParameterDef> inLanguage = ReadCatalogue(api);
+        const std::vector<ParameterDef> inLanguage = ReadCatalogueUnder(api, p.translations);
         for (size_t i = 0; i < catalogue.size() && i < inLanguage.size(); ++i) {
             catalogue[i].translatedListTexts = inLanguage[i].listTexts;
             catalogue[i].description = inLanguage[i].description;
         }
+    }
+    for (const std::string& file : ShippedTranslations(TranslationDirs())) {
+        Translations shipped;
+        std::string error;
+        if (!shipped.Load(file, error)) continue;  // a broken one only loses its own names
+        const std::vector<ParameterDef> inShipped = ReadCatalogueUnder(api, shipped);
+        for (size_t i = 0; i < catalogue.size() && i < inShipped.size(); ++i)
+            catalogue[i].shippedListTexts.push_back(inShipped[i].listTexts);
     }
     return catalogue;
 }
@@ -309,6 +338,9 @@ int RunInfo(const Options& o) {
         if (!api.SerKasOpisOkna(buf, index)) break;
         std::printf("  %d: %s\n", index, Show(Buffer(buf), "     ").c_str());
     }
+    std::printf("Language: %s, %s (chosen by %s)\n", p.language.name.c_str(),
+                p.language.file.empty() ? "built in" : ("from " + p.language.file).c_str(),
+                p.language.reason.c_str());
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include "hostos.h"
 #include "ini.h"
+#include "language.h"
 
 namespace host {
 namespace {
@@ -74,7 +75,8 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
                 } else if (EqualsNoCase(e.key, "templates") || EqualsNoCase(e.key, "template")) {
                     SplitTemplates(e.value, out.templates);
                 } else if (EqualsNoCase(e.key, "lang")) {
-                    out.langPath = FromDirectory(iniDir, e.value);
+                    // a short name is looked up among the translations, a path beside the file
+                    out.langPath = IsShortName(e.value) ? e.value : FromDirectory(iniDir, e.value);
                     out.langOrigin = where(e.line);
                 } else {
                     error = configPath + ": line " + std::to_string(e.line) +

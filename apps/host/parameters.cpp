@@ -61,7 +61,11 @@ std::string AcceptedChoices(const ParameterDef& def) {
 
 // The choice's position as text, or empty when `value` names none.
 std::string ChoicePosition(const ParameterDef& def, const std::string& cp1250) {
-    for (const auto* texts : {&def.listTexts, &def.translatedListTexts}) {
+    // The driver's own texts first, then the run's language, then the other shipped ones.
+    std::vector<const std::vector<std::string>*> lists = {&def.listTexts, &def.translatedListTexts};
+    for (const auto& shipped : def.shippedListTexts) lists.push_back(&shipped);
+    for (const auto* texts : lists) {
+        if (texts->size() != def.listTexts.size()) continue;
         for (size_t i = 0; i < texts->size(); ++i)
             if (EqualsNoCase(Trim((*texts)[i]), Trim(cp1250))) return std::to_string(i);
     }

@@ -17,7 +17,8 @@ struct ParameterValue {
 };
 
 // The value of every catalogue parameter, by the catalogue's name. A choice named by one of
-// its list texts (in the driver's own or the chosen language) becomes that text's position; a
+// its list texts (in the driver's own, the chosen or any shipped language) or by its position
+// becomes that position; a
 // relative directory becomes absolute. A value the parameter cannot take (an unknown name, a
 // choice that is neither a list text nor a position, a number that is no whole number, a text
 // longer than the host's buffer or with characters Windows-1250 lacks) is an error naming the

@@ -30,13 +30,31 @@ const char* Marker(int kind) {
     }
 }
 
+// A stage's text that already ends in a colon gets the counter's own ":" as well
+// ("Przygotowanie towarów::", "Sprawdzam wyniki eksportu: :"): the trailing run of colons and
+// blanks is shown as one colon. Only the display changes; the driver's line stays as sent.
+std::string_view OneTrailingColon(std::string_view text, std::string& kept) {
+    size_t end = text.size();
+    bool colon = false;
+    while (end > 0 && (text[end - 1] == ':' || text[end - 1] == ' ')) {
+        colon = colon || text[end - 1] == ':';
+        --end;
+    }
+    if (!colon) return text;
+    kept.assign(text.substr(0, end)).push_back(':');
+    return kept;
+}
+
 }  // namespace
 
 WindowLine DecodeLine(int kind, std::string_view cp1250) {
     WindowLine line;
     line.kind = kind;
     const size_t sep = cp1250.find(TARGO_STATUS_SEPARATOR);
-    line.text = Sanitize(cp1250.substr(0, sep));
+    std::string kept;
+    line.text = Sanitize(sep == std::string_view::npos
+                             ? cp1250
+                             : OneTrailingColon(cp1250.substr(0, sep), kept));
     if (sep != std::string_view::npos) line.status = Sanitize(cp1250.substr(sep + 1));
     return line;
 }

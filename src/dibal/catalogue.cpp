@@ -165,7 +165,10 @@ bool SameNameIgnoringCase(const std::string& a, const char* b) {
 }  // namespace
 
 const TMLgExtTools* DriverLgTools() {
-    const TKSLibrary* library = TKSLibrary::Current();
+    // A call on a library speaks that library's language; a call that needs no library (the
+    // descriptions) takes the current one's.
+    const TKSLibrary* library = TKSLibrary::Running();
+    if (library == nullptr) library = TKSLibrary::Current();
     return library != nullptr ? library->LgTools() : nullptr;
 }
 

@@ -6,7 +6,8 @@
 
 class TMLgExtTools;
 
-// The language service for the driver's own texts: that of the current library, or none.
+// The language service for the driver's own texts: that of the library whose call runs on this
+// thread, else that of the current library, or none.
 const TMLgExtTools* DriverLgTools();
 // Text of `key` in module "skalnix_dbaction" through DriverLgTools().
 std::string DriverText(const char* key, const char* defaultUtf8);

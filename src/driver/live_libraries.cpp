@@ -71,16 +71,18 @@ void Release(const void* handle) noexcept {
     DestroyQuietly(doomed);
 }
 
-Use::Use(const void* handle) noexcept {
+Use::Use(const void* handle) noexcept : library_(Enter(handle)), running_(library_) {}
+
+TKSLibrary* Use::Enter(const void* handle) noexcept {
     try {
         Registry& r = TheRegistry();
         std::lock_guard<std::mutex> lock(r.mutex);
         auto it = r.entries.find(handle);
-        if (it == r.entries.end() || it->second.released) return;
+        if (it == r.entries.end() || it->second.released) return nullptr;
         ++it->second.running;
-        library_ = it->second.library.get();
+        return it->second.library.get();
     } catch (...) {
-        library_ = nullptr;
+        return nullptr;
     }
 }
 

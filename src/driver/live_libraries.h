@@ -4,7 +4,7 @@
 // inside a callback) stays alive until that call ends and is destroyed then.
 #pragma once
 
-class TKSLibrary;
+#include "plugin/kslibrary.h"
 
 namespace live_libraries {
 
@@ -15,7 +15,8 @@ void Add(TKSLibrary* library);
 // when the last call running on it ends. An unknown or already released handle is ignored.
 void Release(const void* handle) noexcept;
 
-// One exported call on a library: the object stays alive while the Use lasts.
+// One exported call on a library: the object stays alive while the Use lasts, and it is the
+// running library of this thread (its texts are the call's texts).
 class Use {
 public:
     explicit Use(const void* handle) noexcept;
@@ -27,7 +28,10 @@ public:
     TKSLibrary* Library() const { return library_; }
 
 private:
+    static TKSLibrary* Enter(const void* handle) noexcept;
+
     TKSLibrary* library_ = nullptr;
+    TKSLibrary::RunningScope running_;
 };
 
 }  // namespace live_libraries

@@ -1,14 +1,31 @@
 // TKSLibrary: the callback table, the language service and the driver's current library.
 #include "plugin/kslibrary.h"
 
+#include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "runtime/exceptions.h"
 
 namespace {
 
-// The last library registered; cleared when that library is destroyed.
-TKSLibrary* g_current = nullptr;
+// The libraries that exist, in the order they were registered.
+struct Registered {
+    std::mutex mutex;
+    std::vector<TKSLibrary*> libraries;
+};
+
+// Never destroyed, so a library released while the process ends still finds it.
+Registered& TheRegistered() {
+    alignas(Registered) static unsigned char storage[sizeof(Registered)];
+    static Registered* registered = new (storage) Registered;
+    return *registered;
+}
+
+// The library of the exported call running on this thread.
+thread_local TKSLibrary* t_running = nullptr;
 
 // Accepted callback types in slot order.
 constexpr int kSlotTypes[] = {5, 6, 11, 12, 13, 14, 15, 32, 16, 17, 18,
@@ -16,10 +33,19 @@ constexpr int kSlotTypes[] = {5, 6, 11, 12, 13, 14, 15, 32, 16, 17, 18,
 
 }  // namespace
 
-TKSLibrary::TKSLibrary(int hostContext) : hostContext_(hostContext) { g_current = this; }
+TKSLibrary::TKSLibrary(int hostContext) : hostContext_(hostContext) {
+    Registered& r = TheRegistered();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.libraries.push_back(this);
+}
 
 TKSLibrary::~TKSLibrary() {
-    if (g_current == this) g_current = nullptr;
+    Registered& r = TheRegistered();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.libraries.erase(std::remove(r.libraries.begin(), r.libraries.end(), this),
+                      r.libraries.end());
+    // The last one gone leaves no block behind (the library itself may be unloaded next).
+    if (r.libraries.empty()) std::vector<TKSLibrary*>().swap(r.libraries);
 }
 
 int TKSLibrary::ShowWindow(TKSActionBase*, int, char*, int*, bool) { return 0; }
@@ -54,4 +80,16 @@ void* TKSLibrary::Callback(int type) const {
     return slot >= 0 ? slots_[slot] : nullptr;
 }
 
-TKSLibrary* TKSLibrary::Current() { return g_current; }
+TKSLibrary* TKSLibrary::Current() {
+    Registered& r = TheRegistered();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.libraries.empty() ? nullptr : r.libraries.back();
+}
+
+TKSLibrary* TKSLibrary::Running() { return t_running; }
+
+TKSLibrary::RunningScope::RunningScope(TKSLibrary* library) noexcept : outer_(t_running) {
+    t_running = library;
+}
+
+TKSLibrary::RunningScope::~RunningScope() { t_running = outer_; }

@@ -38,8 +38,26 @@ public:
     // lives as long as the library, so a pointer taken earlier never dangles.
     const TMLgExtTools* LgTools() const { return lgTools_.HasFunction() ? &lgTools_ : nullptr; }
 
-    // The driver's current library: the last one registered, cleared when it is destroyed.
+    // The driver's current library: the last one registered that still exists (when it is
+    // destroyed, the one registered before it, and so on).
     static TKSLibrary* Current();
+
+    // The library whose exported call runs on this thread, else null. Texts of a call come
+    // from that library's language function, whatever was registered or released since.
+    static TKSLibrary* Running();
+
+    // Makes `library` the running one on this thread for the scope's lifetime; nested scopes
+    // (a call into another library from inside a callback) restore the outer one on exit.
+    class RunningScope {
+    public:
+        explicit RunningScope(TKSLibrary* library) noexcept;
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        TKSLibrary* outer_;
+    };
 
 private:
     static int SlotOfType(int type);  // -1 for a type that is not accepted

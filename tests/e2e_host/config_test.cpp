@@ -93,6 +93,30 @@ TEST(HostConfig, ResolvesDefaultsChoicesAndDirectories) {
     EXPECT_EQ(out["DibalPort"].value, "0");  // named in the chosen language
 }
 
+// A Polish run (no chosen translation) still takes the English name of a choice, and the other
+// way round: one INI file means the same in every language.
+TEST(HostConfig, ChoiceIsNamedInAnyShippedLanguageOrByPosition) {
+    std::vector<ParameterDef> polishRun = SmallCatalogue();
+    polishRun[0].translatedListTexts.clear();
+    polishRun[0].shippedListTexts = {{"FILE", "COM1", "COM2"}, {"DATEI", "X"}};  // the 2nd is cut
+    const struct {
+        std::string value, position;
+    } cases[] = {
+        {"PLIK", "0"}, {"file", "0"}, {" COM2 ", "2"}, {"1", "1"}, {"DATEI", ""}, {"X", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::map<std::string, ParameterValue> out;
+        std::string error;
+        EXPECT_EQ(ResolveParameters(polishRun, Set({{"DibalPort", c.value}}), out, error),
+                  !c.position.empty())
+            << error;
+        if (!c.position.empty()) {
+            EXPECT_EQ(out["DibalPort"].value, c.position);
+        }
+    }
+}
+
 TEST(HostConfig, RefusesValuesTheParameterCannotTakeNamingItsSourceAndChoices) {
     const struct {
         ConfiguredValue value;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,84 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
     EXPECT_TRUE(Contains(log, "PLU: 8; KOD: 2101A08000000 (brak szablon\xF3w kod\xF3w wa\xBFonych "
                               "w konfiguracji)\r\n"))
         << "the whole list is in the log, in Windows-1250";
+}
+
+TEST_F(HostProcess, LanguageComesFromLangThenTheIniThenTheLocale) {
+    std::ofstream(dir_ / "polish.ini") << "[host]\nlang = pl\n";
+    std::ofstream(dir_ / "english.ini") << "[host]\nlang = en\n";
+    const std::string english = "The scale does not support the connection test!";
+    const std::string polish = "Waga nie obsługuje testu połączenia!";
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const std::string& shown;
+    } cases[] = {
+        {{"--lang", "en"}, {}, english},
+        {{}, {"LANG=en_US.UTF-8"}, english},
+        {{}, {"LANG=pl_PL.UTF-8"}, polish},
+        {{}, {}, polish},
+        {{}, {"LANG=C.UTF-8"}, polish},
+        {{}, {"LANG=pl_PL.UTF-8", "LC_ALL=en_GB.UTF-8"}, english},
+        {{"--lang", "pl"}, {"LANG=en_US.UTF-8"}, polish},
+        {{"--config", "polish.ini"}, {"LANG=en_US.UTF-8"}, polish},
+        {{"--config", "english.ini"}, {"LANG=pl_PL.UTF-8"}, english},
+        {{"--config", "english.ini", "--lang", "pl"}, {}, polish},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"test"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        e2e::RunRequest request;
+        request.environment = c.env;
+        const auto r = Host(args, request);
+        SCOPED_TRACE(r.out + r.err);
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(Contains(r.out, c.shown));
+    }
+
+    e2e::RunRequest english_locale;
+    english_locale.environment = {"LANG=en_US.UTF-8"};
+    const auto info = Host({"info"}, english_locale);
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_TRUE(Contains(info.out, "\nLanguage: en, from ")) << info.out;
+    EXPECT_TRUE(Contains(info.out, "en.ini (chosen by LANG=en_US.UTF-8)\n")) << info.out;
+    const auto builtIn = Host({"info", "--lang", "pl"}, english_locale);
+    EXPECT_TRUE(Contains(builtIn.out, "\nLanguage: pl, built in (chosen by --lang pl)\n"))
+        << builtIn.out;
+
+    const auto unknown = Host({"test", "--lang", "xx"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(Contains(unknown.err, "no installed translation 'xx'")) << unknown.err;
+}
+
+TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
+    // Choices named in English, in Polish and by position, in one file.
+    std::ofstream(dir_ / "mixed.ini") << "[driver]\nDibalExitApp = Yes\nDibalPort = PLIK\n"
+                                         "DibalPluExact = Nie\nDibalSendExpDate = 1\n";
+    const struct {
+        const char* env;
+        const char* yes;
+        const char* no;
+        const char* file;
+    } cases[] = {
+        {"LANG=en_US.UTF-8", "1 = Yes", "0 = No", "0 = FILE"},
+        {"LANG=pl_PL.UTF-8", "1 = Tak", "0 = Nie", "0 = PLIK"},
+    };
+    for (const auto& c : cases) {
+        e2e::RunRequest request;
+        request.environment = {c.env};
+        const auto r = Host({"info", "--config", "mixed.ini"}, request);
+        SCOPED_TRACE(std::string(c.env) + "\n" + r.out + r.err);
+        ASSERT_EQ(r.exitCode, 0);
+        for (const auto& [name, shown] :
+             {std::pair{"DibalExitApp", c.yes}, {"DibalPort", c.file}, {"DibalPluExact", c.no},
+              {"DibalSendExpDate", c.yes}}) {
+            const size_t at = r.out.find(std::string("  ") + name + " ");
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t effect = r.out.find("in effect: ", at);
+            ASSERT_NE(effect, std::string::npos) << name;
+            EXPECT_EQ(r.out.compare(effect + 11, std::strlen(shown), shown), 0) << name;
+        }
+    }
 }
 
 TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
@@ -558,6 +637,9 @@ TEST_F(HostProcess, OutputToAFileGetsAFewLinesForThousandsOfGoods) {
     EXPECT_FALSE(Contains(r.out, "\x1b["));  // no cursor movement or colour in a file
     // Each stage ends with its final value.
     EXPECT_TRUE(Contains(r.out, "  Przygotowanie towarów:")) << r.out;
+    // One colon between a stage's text and its value.
+    EXPECT_FALSE(Contains(r.out, "::")) << r.out;
+    EXPECT_FALSE(Contains(r.out, ": :")) << r.out;
 }
 
 TEST_F(HostProcess, TerminalGetsInPlaceProgressAndColoursUnlessNoColorIsSet) {

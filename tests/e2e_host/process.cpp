@@ -32,6 +32,13 @@ std::string Slurp(const std::string& path) {
     _exit(127);
 }
 
+// In a forked child: the locale variables of the test's machine are cleared, then the
+// request's own are set.
+void SetEnvironment(const std::vector<std::string>& environment) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    for (const auto& e : environment) putenv(const_cast<char*>(e.c_str()));
+}
+
 }  // namespace
 
 RunResult Run(const RunRequest& request) {
@@ -49,6 +56,7 @@ RunResult Run(const RunRequest& request) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        SetEnvironment(request.environment);
         ExecOrExit(request.args);
     }
     if (pid < 0) return result;
@@ -96,6 +104,7 @@ RunResult RunInTerminal(const RunRequest& request, int columns,
         if (chdir(request.workDir.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm", 1);
         unsetenv("NO_COLOR");
+        SetEnvironment(request.environment);
         for (const auto& e : environment) putenv(const_cast<char*>(e.c_str()));
         ExecOrExit(request.args);
     }

@@ -26,6 +26,9 @@ struct RunRequest {
     int interruptDelayMs = 0;
     int interruptSignal = SIGINT;
     int secondSignal = 0;
+    // Extra environment ("NAME=value"). The locale variables are cleared first, so a run's
+    // language is the one a test asks for, not the machine's.
+    std::vector<std::string> environment;
 };
 
 RunResult Run(const RunRequest& request);

@@ -18,7 +18,14 @@ TEST(HostWindow, DecodeSplitsAtFirstSeparatorAndNeutralisesControls) {
         std::string cp1250;
         std::string text, status;
     } cases[] = {
-        {"Przygotowanie towar\xF3w::\x01" "12 %", "Przygotowanie towarów::", "12 %"},
+        // A stage text ending in a colon joined with the counter's ":" shows one colon.
+        {"Przygotowanie towar\xF3w::\x01" "12 %", "Przygotowanie towarów:", "12 %"},
+        {"Sprawdzam wyniki eksportu: :\x01" "0", "Sprawdzam wyniki eksportu:", "0"},
+        {"Zapis:\x01" "OK", "Zapis:", "OK"},
+        {"Zapis\x01" "OK", "Zapis", "OK"},
+        {"::\x01" "1", ":", "1"},
+        // Without a status column the driver's text is shown as it came.
+        {"Plik: C::", "Plik: C::", ""},
         {"plain", "plain", ""},
         {"a\x01" "b\x01" "c", "a", "b?c"},
         {"evil\x1b[2J\x01" "OK", "evil?[2J", "OK"},

@@ -39,6 +39,12 @@ LD_LIBRARY_PATH=$(pkg-config --variable=libdir skalnix) expect_driver pkg-config
 
 bash "$here/export_sample.sh" "$tree"
 
+# A short language name finds the installed translation.
+lang=$(LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 "$tree/bin/skalnix-host" info 2>&1) ||
+  { echo "skalnix-host info failed:"; echo "$lang"; exit 1; }
+grep -q "^Language: en, from $tree/bin/.*share/skalnix/lang/en.ini (chosen by LANG=en_US.UTF-8)$" \
+  <<<"$lang" || { echo "the installed host does not take the installed English:"; echo "$lang" | tail -3; exit 1; }
+
 # The demo leaves its scratch directory under TMPDIR with the result in it.
 demo=$(TMPDIR=$work timeout 120 "$tree/bin/skalnix-host" demo 2>&1) ||
   { echo "skalnix-host demo failed:"; echo "$demo"; exit 1; }

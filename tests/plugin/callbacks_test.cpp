@@ -69,7 +69,7 @@ TEST(CallbackTable, LanguageFunctionRebuildsTheService) {
     EXPECT_EQ(WindowName(), Cp("Zapisz konfigurację DibalCom"));
 }
 
-TEST(CurrentLibrary, IsTheLastRegisteredUntilItIsReleased) {
+TEST(CurrentLibrary, IsTheLastRegisteredThatStillExists) {
     EXPECT_EQ(TKSLibrary::Current(), nullptr);
     auto first = std::make_unique<BareLibrary>();
     EXPECT_EQ(TKSLibrary::Current(), first->get());
@@ -78,9 +78,10 @@ TEST(CurrentLibrary, IsTheLastRegisteredUntilItIsReleased) {
         EXPECT_EQ(TKSLibrary::Current(), second.get());
         TargoDLLRejestrujCallback(first->handle, reinterpret_cast<void*>(&LanguageA), 34);
         EXPECT_EQ(WindowName(), Cp("Zapisz konfigurację DibalCom"))
-            << "driver texts follow the current library only";
+            << "descriptions follow the current library";
     }
-    EXPECT_EQ(TKSLibrary::Current(), nullptr);
+    EXPECT_EQ(TKSLibrary::Current(), first->get()) << "the one registered before comes back";
+    EXPECT_EQ(WindowName(), "A");
     auto third = std::make_unique<BareLibrary>();
     first.reset();
     EXPECT_EQ(TKSLibrary::Current(), third->get()) << "releasing another library keeps it";
