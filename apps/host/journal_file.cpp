@@ -105,9 +105,17 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
     }
 #else
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        // Without O_NONBLOCK a pipe at the name would hold the host until something reads it.
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0) {
             error = "cannot open the journal " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        struct stat kind {};
+        if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+            error = "the journal " + path + " is not a regular file";
+            ::close(fd);
             return false;
         }
         int locked;

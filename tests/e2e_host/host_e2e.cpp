@@ -1048,6 +1048,28 @@ TEST_F(HostProcess, JournalGoesWhereTheSettingOrTheOptionSays) {
     }
 }
 
+// A pipe or a directory at the journal's name costs the run its line, with a warning, never
+// its status or the night: the host does not wait for a reader.
+TEST_F(HostProcess, JournalThatIsNoFileIsToldAndTheRunEndsAsItWould) {
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "directory");
+        fs::remove_all(journal);
+        if (pipe)
+            ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+        else
+            fs::create_directories(journal);
+        e2e::RunRequest request;
+        request.timeoutMs = 10000;
+        const auto r = Host({"test", "--config", Example("file-export.ini")}, request);
+        ASSERT_FALSE(r.timedOut) << "waited on the journal";
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, "skalnix-host: warning: ") &&
+                    Contains(r.err, journal.string()))
+            << r.err;
+    }
+}
+
 // A journal that reached its bound becomes the previous generation, whole, replacing an older
 // one, and the run's line starts the new journal.
 TEST_F(HostProcess, JournalPastItsBoundStartsAnewKeepingOneGeneration) {
