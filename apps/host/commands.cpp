@@ -37,6 +37,9 @@ namespace {
 std::string g_lastError;
 
 // Writes a message to standard error and keeps its last line (without the program's name).
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((format(printf, 1, 2)))
+#endif
 void Report(const char* format, ...) {
     char text[2048];
     va_list args;
@@ -169,13 +172,13 @@ int Prepare(const Options& o, Prepared& p, RunRecord* record = nullptr) {
     if (!ChooseLanguage(p.settings.langPath, requestedBy, ReadEnvironment, TranslationDirs(),
                         p.language, error)) {
         Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-                     error.c_str());
+               error.c_str());
         return kExitUsage;
     }
     if (!p.language.file.empty()) {
         if (!p.translations.Load(p.language.file, error)) {
             Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-                         error.c_str());
+                   error.c_str());
             return kExitUsage;
         }
         p.hasTranslations = true;
@@ -340,18 +343,16 @@ bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
     const size_t unsent = fileOnly ? 0 : s.written.count;
     bool incomplete = false;
     if (s.notReported.count > 0 || unsent > 0) {
-        Report(
-                     "skalnix-host: the export did not bring every goods to the scale: "
-                     "%zu not reported (kept back or lost), %zu written but not sent\n",
-                     s.notReported.count, unsent);
+        Report("skalnix-host: the export did not bring every goods to the scale: "
+               "%zu not reported (kept back or lost), %zu written but not sent\n",
+               s.notReported.count, unsent);
         incomplete = true;
     }
     if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
-        Report(
-                     "skalnix-host: warning: none of the %d goods was for this scale: every "
-                     "goods reported was done without a record; check the scale-code settings "
-                     "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
-                     s.goodsInExport);
+        Report("skalnix-host: warning: none of the %d goods was for this scale: every "
+               "goods reported was done without a record; check the scale-code settings "
+               "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
+               s.goodsInExport);
         incomplete = true;
     }
     return incomplete;
@@ -431,22 +432,21 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
     if (!std::filesystem::is_directory(exchange)) {
         Report("skalnix-host: %sexchange directory %s does not exist\n",
-                     exchangeWhere.c_str(), exchange.c_str());
+               exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     bool lossless = true;
     data.exchangeDir = Utf8ToCp1250(exchange, &lossless);
     if (!lossless) {
         // The driver would be handed '?' in its place and open another directory.
-        Report(
-                     "skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
-                     "cannot write\n",
-                     exchangeWhere.c_str(), exchange.c_str());
+        Report("skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
+               "cannot write\n",
+               exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
         Report("skalnix-host: %sexchange directory path longer than %d bytes\n",
-                     exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
+               exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
         return kExitUsage;
     }
     const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
@@ -457,7 +457,7 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         const std::string kasa = exchange + "kasa.exp";
         if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
             Report("skalnix-host: %scannot read the export file %s: %s\n",
-                         exchangeWhere.c_str(), kasa.c_str(), why.c_str());
+                   exchangeWhere.c_str(), kasa.c_str(), why.c_str());
             return kExitUsage;
         }
         const std::string program = driverDir + "dibalcom.exe";
@@ -465,20 +465,18 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         if (!FileOnlyPort(values) && !driverDir.empty() &&
             !std::filesystem::is_regular_file(program, ec)) {
             const auto dir = values.find("DibalKatalogDrv");
-            Report(
-                         "skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
-                         "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
-                         Where(dir->second.origin).c_str(), driverDir.c_str());
+            Report("skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
+                   "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
+                   Where(dir->second.origin).c_str(), driverDir.c_str());
             return kExitUsage;
         }
     }
     for (const auto& t : p.settings.templates) {
         data.templates.push_back(Utf8ToCp1250(t, &lossless));
         if (!lossless) {
-            Report(
-                         "skalnix-host: template %s holds a character that Windows-1250 cannot "
-                         "write\n",
-                         t.c_str());
+            Report("skalnix-host: template %s holds a character that Windows-1250 cannot "
+                   "write\n",
+                   t.c_str());
             return kExitUsage;
         }
     }
@@ -513,7 +511,7 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         [&] { return InterruptRequested() || deadline.Passed(); });
     if (!ourTurn) {
         Report("skalnix-host: stopped while waiting for another operation on %s\n",
-                     Show(Buffer(resource), "").c_str());
+               Show(Buffer(resource), "").c_str());
         return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     }
     if (isExport) {
@@ -522,10 +520,9 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         std::error_code ec;
         std::filesystem::remove(exchange + "wynik.exp", ec);
         if (ec) {
-            Report(
-                         "skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
-                         "it would be taken for this export's result\n",
-                         exchange.c_str(), ec.message().c_str());
+            Report("skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
+                   "it would be taken for this export's result\n",
+                   exchange.c_str(), ec.message().c_str());
             return kExitNoDriver;
         }
     }
@@ -593,10 +590,9 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         return StoppedStatus();
     }
     if (log.timedOut) {
-        Report(
-                     "skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
-                     deadline.Seconds(), OperationName(code),
-                     log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
+        Report("skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
+               deadline.Seconds(), OperationName(code),
+               log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
         return kExitTimedOut;
     }
     if (window.ErrorLines() > 0) return kExitErrorLines;
