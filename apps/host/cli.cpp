@@ -39,10 +39,14 @@ const std::vector<std::string> kCommandNames = {"info", "export", "test", "funct
 const std::vector<std::string> kOptionNames = {"--help",  "--version",     "--driver",
                                                "--config", "--set",        "--lang",
                                                "--exchange", "--auto",     "--refuse-save",
-                                               "--timeout"};
+                                               "--timeout",  "--journal"};
 
 const char* kTimeoutOption =
     "  --timeout SECONDS  stop the operation after this long (exit status 124)\n";
+
+const char* kJournalOption =
+    "  --journal PATH     append the run's line to this journal (- for none; default:\n"
+    "                     skalnix-host.journal in the exchange directory)\n";
 
 // Every command's help ends with the statuses, so that a monitoring script's author finds them
 // where they look.
@@ -110,19 +114,19 @@ std::string UsageText(Command command) {
                        "wynik.exp. Ctrl-C, SIGTERM or SIGHUP asks the driver to stop.\n\n"
                        "  --auto             run the automatic export\n"
                        "  --refuse-save      answer the request to store the result with a refusal\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
         case Command::Test:
             return std::string("usage: skalnix-host test [options]\n\n"
                                "Runs the connection test (operation -1).\n\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
         case Command::Function:
             return std::string("usage: skalnix-host function N [options]\n\n"
                                "Runs additional function N (operation -8); `info` lists them.\n\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
         case Command::Op:
             return std::string("usage: skalnix-host op CODE [--refuse-save] [options]\n\n"
                                "Runs the operation with the given code (for example -3).\n\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
         case Command::Demo:
             return std::string(
                        "usage: skalnix-host demo [options]\n\n"
@@ -192,6 +196,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!needValue(out.langPath)) return false;
         } else if (arg == "--exchange") {
             if (!needValue(out.exchangeDir)) return false;
+        } else if (arg == "--journal") {
+            if (!needValue(out.journalPath)) return false;
+            if (out.journalPath.empty()) {
+                error = "--journal expects a file, or - for none";
+                return false;
+            }
         } else if (arg == "--set") {
             if (!needValue(set)) return false;
             out.sets.push_back(set);
@@ -249,6 +259,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
     }
     if (out.timeoutSeconds > 0 && out.command == Command::Info) {
         error = "--timeout belongs to the commands that run an operation";
+        return false;
+    }
+    if (!out.journalPath.empty() && (out.command == Command::Info || out.command == Command::Demo)) {
+        error = "--journal belongs to export, test, function and op";
         return false;
     }
     return true;

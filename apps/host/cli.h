@@ -17,6 +17,7 @@ struct Options {
     std::vector<std::string> sets;// --set NAME=VALUE, in order
     std::string langPath;         // --lang
     std::string exchangeDir;      // --exchange
+    std::string journalPath;      // --journal PATH ("-": no journal); empty: not given
     bool autoExport = false;      // export --auto
     bool refuseSave = false;      // --refuse-save
     double timeoutSeconds = 0;    // --timeout SECONDS; 0: wait as long as the driver does

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "files.h"
 #include "hostos.h"
 #include "ini.h"
+#include "journal.h"
 #include "language.h"
 #include "parameters.h"
 #include "resource_lock.h"
@@ -23,8 +26,58 @@
 #include "translations.h"
 #include "window.h"
 
+#ifndef SKALNIX_VERSION
+#  define SKALNIX_VERSION "unknown"
+#endif
+
 namespace host {
 namespace {
+
+// The last line the host wrote to standard error, for the journal.
+std::string g_lastError;
+
+// Writes a message to standard error and keeps its last line (without the program's name).
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((format(printf, 1, 2)))
+#endif
+void Report(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return;
+    // A message longer than the buffer is written whole; only the journal's copy is cut.
+    if (static_cast<size_t>(n) >= sizeof text) {
+        std::string whole(static_cast<size_t>(n) + 1, '\0');
+        va_start(args, format);
+        std::vsnprintf(whole.data(), whole.size(), format, args);
+        va_end(args);
+        std::fputs(whole.c_str(), stderr);
+    } else {
+        std::fputs(text, stderr);
+    }
+    std::string line(text, std::min(static_cast<size_t>(n), sizeof text - 1));
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    if (const size_t at = line.rfind('\n'); at != std::string::npos) line.erase(0, at + 1);
+    const std::string program = "skalnix-host: ";
+    if (line.rfind(program, 0) == 0) line.erase(0, program.size());
+    g_lastError = line;
+}
+
+// What a run leaves in the journal, gathered as it goes.
+struct RunRecord {
+    JournalEntry entry;
+    std::string journal;  // where the line goes; empty: nowhere (none chosen, or not known)
+    bool defaultJournal = true;  // the journal follows the exchange directory
+    std::string driverError;     // the driver's last error line
+};
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
 
 // Display form of a driver text: UTF-8, line breaks shown as new indented lines.
 std::string Show(std::string_view cp1250, const char* indent) {
@@ -91,31 +144,49 @@ std::string ReadEnvironment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-int Prepare(const Options& o, Prepared& p) {
+int Prepare(const Options& o, Prepared& p, RunRecord* record = nullptr) {
     std::string error;
+    if (record && !o.journalPath.empty()) {
+        // --journal wins over the file and holds even when the file cannot be read.
+        record->defaultJournal = false;
+        if (o.journalPath != "-") record->journal = AbsolutePath(o.journalPath);
+    }
     if (!LoadSettings(o.configPath, o.sets, o.exchangeDir, o.langPath, p.settings, error)) {
-        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        Report("skalnix-host: %s\n", error.c_str());
         return kExitUsage;
+    }
+    if (record) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(p.settings.exchangeDir, ec))
+            record->entry.exchange = DirectoryPath(p.settings.exchangeDir);
+        if (record->defaultJournal && p.settings.journalSet) {
+            record->defaultJournal = false;
+            if (!p.settings.journalPath.empty())
+                record->journal = AbsolutePath(p.settings.journalPath);
+        }
+        if (record->defaultJournal && !record->entry.exchange.empty())
+            record->journal = record->entry.exchange + kJournalName;
     }
     // --lang wins over [host] lang, which wins over the locale variables.
     const char* requestedBy = !o.langPath.empty() ? "--lang" : "[host] lang =";
     if (!ChooseLanguage(p.settings.langPath, requestedBy, ReadEnvironment, TranslationDirs(),
                         p.language, error)) {
-        std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-                     error.c_str());
+        Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
+               error.c_str());
         return kExitUsage;
     }
     if (!p.language.file.empty()) {
         if (!p.translations.Load(p.language.file, error)) {
-            std::fprintf(stderr, "skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-                         error.c_str());
+            Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
+                   error.c_str());
             return kExitUsage;
         }
         p.hasTranslations = true;
     }
     const std::string path = o.driverPath.empty() ? Driver::DefaultPath() : o.driverPath;
+    if (record) record->entry.driver = AbsolutePath(path);
     if (!p.driver.Load(path, error)) {
-        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        Report("skalnix-host: %s\n", error.c_str());
         return kExitNoDriver;
     }
     return kExitOk;
@@ -272,18 +343,16 @@ bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
     const size_t unsent = fileOnly ? 0 : s.written.count;
     bool incomplete = false;
     if (s.notReported.count > 0 || unsent > 0) {
-        std::fprintf(stderr,
-                     "skalnix-host: the export did not bring every goods to the scale: "
-                     "%zu not reported (kept back or lost), %zu written but not sent\n",
-                     s.notReported.count, unsent);
+        Report("skalnix-host: the export did not bring every goods to the scale: "
+               "%zu not reported (kept back or lost), %zu written but not sent\n",
+               s.notReported.count, unsent);
         incomplete = true;
     }
     if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
-        std::fprintf(stderr,
-                     "skalnix-host: warning: none of the %d goods was for this scale: every "
-                     "goods reported was done without a record; check the scale-code settings "
-                     "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
-                     s.goodsInExport);
+        Report("skalnix-host: warning: none of the %d goods was for this scale: every "
+               "goods reported was done without a record; check the scale-code settings "
+               "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
+               s.goodsInExport);
         incomplete = true;
     }
     return incomplete;
@@ -301,7 +370,7 @@ int RunInfo(const Options& o) {
     std::map<std::string, ParameterValue> values;
     std::string error;
     if (configured && !ResolveParameters(catalogue, p.settings.values, values, error)) {
-        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        Report("skalnix-host: %s\n", error.c_str());
         return kExitUsage;
     }
     // A registered library with the language callback makes the texts follow --lang.
@@ -344,9 +413,10 @@ int RunInfo(const Options& o) {
     return kExitOk;
 }
 
-int RunOperation(const Options& o, int code, int flags) {
+// One operation run; `record` gathers what the journal tells of it.
+int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     Prepared p;
-    if (const int rc = Prepare(o, p); rc != kExitOk) return rc;
+    if (const int rc = Prepare(o, p, &record); rc != kExitOk) return rc;
     const DriverApi& api = p.driver.Api();
 
     SessionData data;
@@ -354,30 +424,29 @@ int RunOperation(const Options& o, int code, int flags) {
     const std::vector<ParameterDef> catalogue = ReadCatalogueIn(api, p);
     std::map<std::string, ParameterValue> values;
     if (!ResolveParameters(catalogue, p.settings.values, values, error)) {
-        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        Report("skalnix-host: %s\n", error.c_str());
         return kExitUsage;
     }
     data.parameters = ValuesOnly(values);
     const std::string exchange = DirectoryPath(p.settings.exchangeDir);
     const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
     if (!std::filesystem::is_directory(exchange)) {
-        std::fprintf(stderr, "skalnix-host: %sexchange directory %s does not exist\n",
-                     exchangeWhere.c_str(), exchange.c_str());
+        Report("skalnix-host: %sexchange directory %s does not exist\n",
+               exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     bool lossless = true;
     data.exchangeDir = Utf8ToCp1250(exchange, &lossless);
     if (!lossless) {
         // The driver would be handed '?' in its place and open another directory.
-        std::fprintf(stderr,
-                     "skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
-                     "cannot write\n",
-                     exchangeWhere.c_str(), exchange.c_str());
+        Report("skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
+               "cannot write\n",
+               exchangeWhere.c_str(), exchange.c_str());
         return kExitUsage;
     }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
-        std::fprintf(stderr, "skalnix-host: %sexchange directory path longer than %d bytes\n",
-                     exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
+        Report("skalnix-host: %sexchange directory path longer than %d bytes\n",
+               exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
         return kExitUsage;
     }
     const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
@@ -387,8 +456,8 @@ int RunOperation(const Options& o, int code, int flags) {
         // Setup faults are told before anything is written, with what to mend.
         const std::string kasa = exchange + "kasa.exp";
         if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
-            std::fprintf(stderr, "skalnix-host: %scannot read the export file %s: %s\n",
-                         exchangeWhere.c_str(), kasa.c_str(), why.c_str());
+            Report("skalnix-host: %scannot read the export file %s: %s\n",
+                   exchangeWhere.c_str(), kasa.c_str(), why.c_str());
             return kExitUsage;
         }
         const std::string program = driverDir + "dibalcom.exe";
@@ -396,20 +465,18 @@ int RunOperation(const Options& o, int code, int flags) {
         if (!FileOnlyPort(values) && !driverDir.empty() &&
             !std::filesystem::is_regular_file(program, ec)) {
             const auto dir = values.find("DibalKatalogDrv");
-            std::fprintf(stderr,
-                         "skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
-                         "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
-                         Where(dir->second.origin).c_str(), driverDir.c_str());
+            Report("skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
+                   "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
+                   Where(dir->second.origin).c_str(), driverDir.c_str());
             return kExitUsage;
         }
     }
     for (const auto& t : p.settings.templates) {
         data.templates.push_back(Utf8ToCp1250(t, &lossless));
         if (!lossless) {
-            std::fprintf(stderr,
-                         "skalnix-host: template %s holds a character that Windows-1250 cannot "
-                         "write\n",
-                         t.c_str());
+            Report("skalnix-host: template %s holds a character that Windows-1250 cannot "
+                   "write\n",
+                   t.c_str());
             return kExitUsage;
         }
     }
@@ -426,7 +493,7 @@ int RunOperation(const Options& o, int code, int flags) {
     data.deadline = &deadline;
     Session session(api, std::move(data), &window);
     if (!session.Registered()) {
-        std::fprintf(stderr, "skalnix-host: the driver did not register a library\n");
+        Report("skalnix-host: the driver did not register a library\n");
         return kExitNoDriver;
     }
     InstallInterruptHandler();
@@ -443,8 +510,8 @@ int RunOperation(const Options& o, int code, int flags) {
         },
         [&] { return InterruptRequested() || deadline.Passed(); });
     if (!ourTurn) {
-        std::fprintf(stderr, "skalnix-host: stopped while waiting for another operation on %s\n",
-                     Show(Buffer(resource), "").c_str());
+        Report("skalnix-host: stopped while waiting for another operation on %s\n",
+               Show(Buffer(resource), "").c_str());
         return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     }
     if (isExport) {
@@ -453,10 +520,9 @@ int RunOperation(const Options& o, int code, int flags) {
         std::error_code ec;
         std::filesystem::remove(exchange + "wynik.exp", ec);
         if (ec) {
-            std::fprintf(stderr,
-                         "skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
-                         "it would be taken for this export's result\n",
-                         exchange.c_str(), ec.message().c_str());
+            Report("skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
+                   "it would be taken for this export's result\n",
+                   exchange.c_str(), ec.message().c_str());
             return kExitNoDriver;
         }
     }
@@ -473,11 +539,22 @@ int RunOperation(const Options& o, int code, int flags) {
                                           &sessionHandle, sessionText, code, flags);
     window.Finish();
     if (result != 0) std::printf("Result code: %d\n", result);
+    for (const WindowLine& line : window.Lines())
+        if (line.kind == TARGO_MSG_ERROR)
+            record.driverError = line.text + (line.status.empty() ? "" : " " + line.status);
 
     const SessionLog& log = session.Log();
     ExportSummary summary;
     if (isExport) {
         summary = PrintExportSummary(exchange, driverDir, values, window);
+        JournalEntry& e = record.entry;
+        e.counted = true;
+        e.goods = summary.goodsInExport;
+        e.sent = static_cast<long long>(summary.sent.count);
+        e.written = static_cast<long long>(summary.written.count);
+        e.withoutRecord = static_cast<long long>(summary.withoutRecord.count);
+        e.keptBack = static_cast<long long>(summary.keptBack);
+        e.notReported = static_cast<long long>(summary.notReported.count - summary.keptBack);
         if (log.saveRequests == 0)
             std::printf("  saving the result: not requested by the driver\n");
         else if (log.lastSaveAnswer)
@@ -509,19 +586,42 @@ int RunOperation(const Options& o, int code, int flags) {
     }
     std::fflush(stdout);
     if (InterruptRequested()) {
-        std::fprintf(stderr, "skalnix-host: stopped %s\n", StopName());
+        Report("skalnix-host: stopped %s\n", StopName());
         return StoppedStatus();
     }
     if (log.timedOut) {
-        std::fprintf(stderr,
-                     "skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
-                     deadline.Seconds(), OperationName(code),
-                     log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
+        Report("skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
+               deadline.Seconds(), OperationName(code),
+               log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
         return kExitTimedOut;
     }
     if (window.ErrorLines() > 0) return kExitErrorLines;
     if (isExport && WarnIfIncomplete(summary, FileOnlyPort(values))) return kExitIncomplete;
     return kExitOk;
+}
+
+int RunOperation(const Options& o, int code, int flags) {
+    RunRecord record;
+    record.entry.start = std::time(nullptr);
+    g_lastError.clear();
+    const int status = RunRecorded(o, code, flags, record);
+    // The demo's scratch run keeps no journal.
+    if (o.command == Command::Demo || record.journal.empty()) return status;
+    JournalEntry& e = record.entry;
+    e.end = std::time(nullptr);
+    e.command = CommandWord(o.command);
+    if (o.autoExport) e.command += " --auto";
+    if (o.command == Command::Function || o.command == Command::Op)
+        e.command += " " + std::to_string(o.number);
+    e.status = status;
+    if (!o.configPath.empty()) e.config = AbsolutePath(o.configPath);
+    e.version = SKALNIX_VERSION;
+    e.error = !g_lastError.empty() ? g_lastError : record.driverError;
+    std::string error;
+    // A journal that cannot be written is told, but the run's status stays the run's.
+    if (!AppendJournalLine(record.journal, FormatJournalLine(e), kJournalBound, error))
+        std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+    return status;
 }
 
 }  // namespace host

@@ -74,6 +74,9 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
                     out.exchangeOrigin = where(e.line);
                 } else if (EqualsNoCase(e.key, "templates") || EqualsNoCase(e.key, "template")) {
                     SplitTemplates(e.value, out.templates);
+                } else if (EqualsNoCase(e.key, "journal")) {
+                    out.journalSet = true;
+                    out.journalPath = FromDirectory(iniDir, e.value);
                 } else if (EqualsNoCase(e.key, "lang")) {
                     // a short name is looked up among the translations, a path beside the file
                     out.langPath = IsShortName(e.value) ? e.value : FromDirectory(iniDir, e.value);

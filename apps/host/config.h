@@ -5,6 +5,7 @@
 //   exchange  = exchange          ; exchange directory (kasa.exp, wynik.exp)
 //   templates = 21GGSSSSWWWWC, 22SSSSSWWWWWC   ; weighted-barcode templates, in order
 //   lang      = lang/en.ini       ; translation file
+//   journal   = logs/runs.journal ; the run journal (empty: none; default: in the exchange dir)
 //   [driver]
 //   DibalPort = COM1              ; a choice may be given by its list text or its position
 //
@@ -33,6 +34,8 @@ struct HostSettings {
     std::vector<std::string> templates;   // UTF-8
     std::string langPath;                 // UTF-8 path, may be empty
     std::string langOrigin;               // "FILE:LINE", "--lang" or empty
+    bool journalSet = false;              // [host] journal is given (an empty value: no journal)
+    std::string journalPath;              // UTF-8 path of [host] journal
     std::vector<ConfiguredValue> values;  // [driver] and --set, in order
 };
 

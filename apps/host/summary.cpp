@@ -287,6 +287,7 @@ ExportSummary Summarise(const SummaryInput& in) {
             if (const auto r = reasons.find(f[1]); r != reasons.end()) reason = r->second;
 
         if (!reported.Take(GoodsKey(f))) {
+            if (!reason.empty()) ++s.keptBack;
             Note(s.notReported, f, goodsLines.Line(), std::move(reason), in.listLimit,
                  record && !record->marked ? "its records were not marked sent by DibalCom" : "");
             continue;

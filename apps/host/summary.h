@@ -50,6 +50,7 @@ struct ExportSummary {
     GoodsGroup written;                // reported, record lines not marked (file only)
     GoodsGroup withoutRecord;          // reported, no record line for it
     GoodsGroup notReported;            // not in wynik.exp
+    size_t keptBack = 0;               // of those, the ones the driver showed a reason for
 };
 
 ExportSummary Summarise(const SummaryInput& input);

@@ -16,7 +16,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "process.h"
 
@@ -896,6 +901,273 @@ TEST_F(HostProcess, SetupFaultsEndWithStatusTwoBeforeTheDriverRuns) {
         Host({"export", "--config", Example("file-export.ini"), "--set", "DibalKatalogDrv=empty"});
     EXPECT_EQ(fileOnly.exitCode, 0) << fileOnly.out << fileOnly.err;
     EXPECT_TRUE(fs::exists(dir_ / "empty" / "dibal.exp"));
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kJournalKeys[] = {"start",   "end",      "command", "status",
+                                    "config",  "exchange", "driver",  "version",
+                                    "goods",   "sent",     "written", "without_record",
+                                    "kept_back", "not_reported", "error"};
+
+// The lines of a journal, each split into its fields; a line that is not whole (its fields
+// not the journal's, in their order) fails the test.
+std::vector<std::map<std::string, std::string>> JournalLines(const fs::path& path) {
+    std::vector<std::map<std::string, std::string>> lines;
+    const std::string text = ReadFile(path);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "a line was cut";
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::map<std::string, std::string> fields;
+        std::istringstream parts(line);
+        size_t index = 0;
+        for (std::string part; std::getline(parts, part, '\t'); ++index) {
+            const size_t eq = part.find('=');
+            EXPECT_TRUE(index < std::size(kJournalKeys) && eq != std::string::npos &&
+                        part.substr(0, eq) == kJournalKeys[index])
+                << "field " << index << " of: " << line;
+            if (eq != std::string::npos) fields[part.substr(0, eq)] = part.substr(eq + 1);
+        }
+        EXPECT_EQ(index, std::size(kJournalKeys)) << line;
+        lines.push_back(std::move(fields));
+    }
+    return lines;
+}
+
+bool IsIsoTime(const std::string& text) {
+    static const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+    return std::regex_match(text, iso);
+}
+
+// A good export, one that keeps goods back and runs that fail before or at the driver each
+// leave one line that says what happened, with the times and the summary's counts.
+TEST_F(HostProcess, JournalLineTellsWhatEachRunCameTo) {
+    std::istringstream example(ReadFile(Example("file-export.ini")));
+    const fs::path noTemplates = dir_ / "no-templates.ini";
+    std::ofstream config(noTemplates);
+    for (std::string line; std::getline(example, line);)
+        if (line.rfind("templates", 0) != 0) config << line << "\n";
+    config.close();
+    const std::string serial = Example("serial-export.ini");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* command;
+        int status;
+        const char* counts;  // goods sent written without_record kept_back not_reported
+        const char* error;   // the start of the error field
+    } cases[] = {
+        {"every goods sent", {"export", "--config", serial}, "export", 0, "8 5 0 3 0 0", ""},
+        {"goods kept back", {"export", "--config", noTemplates.string()}, "export", 4,
+         "8 0 0 1 7 0", "the export did not bring every goods to the scale: 7 not reported"},
+        {"a value the driver refuses",
+         {"export", "--config", serial, "--set", "DibalSeria=Z"}, "export", 2, "- - - - - -",
+         "--set: DibalSeria = \"Z\" is not a choice"},
+        {"no driver", {"function", "0", "--config", serial, "--driver", "missing.so"},
+         "function 0", 3, "- - - - - -", ""},
+        {"connection test", {"test", "--config", serial}, "test", 0, "- - - - - -", ""},
+    };
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(journal);
+        const auto before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        const auto r = Host(c.args);
+        ASSERT_EQ(r.exitCode, c.status) << r.out << r.err;
+        const auto lines = JournalLines(journal);
+        ASSERT_EQ(lines.size(), 1u);
+        auto f = lines[0];
+        EXPECT_TRUE(IsIsoTime(f["start"]) && IsIsoTime(f["end"])) << f["start"] << " " << f["end"];
+        EXPECT_LE(f["start"], f["end"]);
+        std::tm local{};
+        localtime_r(&before, &local);
+        char day[16];
+        std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+        EXPECT_EQ(f["start"].substr(0, 10), day);
+        EXPECT_EQ(f["command"], c.command);
+        EXPECT_EQ(f["status"], std::to_string(c.status));
+        EXPECT_EQ(f["config"], c.args[c.args[0] == "function" ? 3 : 2]);
+        EXPECT_EQ(f["exchange"], (dir_ / "exchange").string() + "/");
+        EXPECT_EQ(f["version"], SKALNIX_VERSION);
+        EXPECT_EQ(f["goods"] + " " + f["sent"] + " " + f["written"] + " " + f["without_record"] +
+                      " " + f["kept_back"] + " " + f["not_reported"],
+                  c.counts);
+        if (c.status == 3)
+            EXPECT_TRUE(Contains(f["error"], "missing.so")) << f["error"];
+        else
+            EXPECT_EQ(f["error"].substr(0, std::strlen(c.error)), c.error) << f["error"];
+        if (c.status == 0) {
+            EXPECT_EQ(f["error"], "");
+        }
+    }
+}
+
+// The journal follows [host] journal (from the file's directory), --journal (from the current
+// directory) wins over it, and "-" or an empty setting turns it off.
+TEST_F(HostProcess, JournalGoesWhereTheSettingOrTheOptionSays) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const auto withJournal = [&](const std::string& name, const std::string& value) {
+        std::ofstream(dir_ / name) << ReadFile(Example("file-export.ini"))
+                                   << "\n[host]\njournal = " << value << "\n";
+        return (dir_ / name).string();
+    };
+    const std::string moved = withJournal("moved.ini", "logs.journal");
+    const std::string off = withJournal("off.ini", "");
+    const fs::path inExchange = dir_ / "exchange" / "skalnix-host.journal";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        fs::path journal;  // empty: none written anywhere
+    } cases[] = {
+        {"default", {"test", "--config", Example("file-export.ini")}, inExchange},
+        {"setting", {"test", "--config", moved}, dir_ / "logs.journal"},
+        {"option over setting", {"test", "--config", moved, "--journal", "mine.journal"},
+         elsewhere / "mine.journal"},
+        {"option off", {"test", "--config", Example("file-export.ini"), "--journal", "-"}, {}},
+        {"setting off", {"test", "--config", off}, {}},
+        {"settings unreadable, option given",
+         {"test", "--config", "no-such.ini", "--journal", "mine.journal"},
+         elsewhere / "mine.journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& p : {inExchange, dir_ / "logs.journal", elsewhere / "mine.journal"})
+            fs::remove(p);
+        e2e::RunRequest request;
+        request.workDir = elsewhere.string();
+        const auto r = Host(c.args, request);
+        EXPECT_FALSE(Contains(r.err, "journal")) << r.err;
+        for (const fs::path& p : {inExchange, dir_ / "logs.journal", elsewhere / "mine.journal"})
+            EXPECT_EQ(fs::exists(p), p == c.journal) << p;
+        if (!c.journal.empty()) {
+            EXPECT_EQ(JournalLines(c.journal).size(), 1u);
+        }
+    }
+}
+
+// A pipe or a directory at the journal's name costs the run its line, with a warning, never
+// its status or the night: the host does not wait for a reader.
+TEST_F(HostProcess, JournalThatIsNoFileIsToldAndTheRunEndsAsItWould) {
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "directory");
+        fs::remove_all(journal);
+        if (pipe)
+            ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+        else
+            fs::create_directories(journal);
+        e2e::RunRequest request;
+        request.timeoutMs = 10000;
+        const auto r = Host({"test", "--config", Example("file-export.ini")}, request);
+        ASSERT_FALSE(r.timedOut) << "waited on the journal";
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.err, "skalnix-host: warning: ") &&
+                    Contains(r.err, journal.string()))
+            << r.err;
+    }
+}
+
+// A journal that reached its bound becomes the previous generation, whole, replacing an older
+// one, and the run's line starts the new journal.
+TEST_F(HostProcess, JournalPastItsBoundStartsAnewKeepingOneGeneration) {
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    std::string filler;
+    while (filler.size() < 1024 * 1024) filler += "an earlier line\n";
+    std::ofstream(journal, std::ios::binary) << filler;
+    std::ofstream(journal.string() + ".1", std::ios::binary) << "the oldest generation\n";
+    const auto r = Host({"test", "--config", Example("file-export.ini")});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(ReadFile(journal.string() + ".1"), filler);
+    ASSERT_EQ(JournalLines(journal).size(), 1u);
+    EXPECT_EQ(JournalLines(journal)[0]["command"], "test");
+}
+
+// Two hosts started at once from other directories, with the journal crossing its bound while
+// they run: every run's line is there, whole, in the journal or its previous generation.
+TEST_F(HostProcess, TwoHostsAtOnceAppendEveryLineWhole) {
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    std::string filler;
+    while (filler.size() < 1024 * 1024 - 2000) filler += "an earlier line\n";
+    std::ofstream(journal, std::ios::binary) << filler;
+    constexpr int kRuns = 12;
+    std::vector<int> statuses;
+    std::mutex statusesLock;
+    const auto runs = [&](const std::string& name) {
+        const fs::path work = dir_ / name;
+        fs::create_directories(work);
+        for (int i = 0; i < kRuns; ++i) {
+            e2e::RunRequest request;
+            request.workDir = work.string();
+            std::vector<std::string> args = {"--config", Example("file-export.ini")};
+            if (i % 2 == 0) args.insert(args.begin(), {"function", "0"});
+            else args.insert(args.begin(), "test");
+            const auto r = Host(args, request);
+            const std::lock_guard<std::mutex> hold(statusesLock);
+            statuses.push_back(r.exitCode);
+        }
+    };
+    std::thread first(runs, "first"), second(runs, "second");
+    first.join();
+    second.join();
+    ASSERT_EQ(statuses.size(), 2u * kRuns);
+    std::string previous = ReadFile(journal.string() + ".1");
+    ASSERT_EQ(previous.substr(0, filler.size()), filler) << "the earlier lines went whole";
+    const fs::path rest = dir_ / "previous-runs";
+    std::ofstream(rest, std::ios::binary) << previous.substr(filler.size());
+    auto lines = JournalLines(rest);
+    const auto current = JournalLines(journal);
+    lines.insert(lines.end(), current.begin(), current.end());
+    ASSERT_EQ(lines.size(), 2u * kRuns);
+    std::vector<int> journaled;
+    for (auto& f : lines) journaled.push_back(std::stoi(f["status"]));
+    std::sort(journaled.begin(), journaled.end());
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(journaled, statuses);
+}
+
+// A run stopped by a signal or by --timeout writes its summary and then its journal line.
+TEST_F(HostProcess, StoppedRunsLeaveTheirJournalLine) {
+    std::ofstream(dir_ / "dibalcom" / "dibalcom.test") << "never_take=1\nidle_exit_s=5\n";
+    const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
+    const struct {
+        const char* what;
+        int signal;  // 0: --timeout
+        int status;
+        const char* error;
+    } cases[] = {
+        {"SIGTERM", SIGTERM, 143, "stopped by SIGTERM"},
+        {"SIGHUP", SIGHUP, 129, "stopped by SIGHUP"},
+        {"--timeout", 0, 124, "stopped after 0.5 s (--timeout)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(journal);
+        e2e::RunRequest request;
+        request.timeoutMs = 30000;
+        std::vector<std::string> args = {"export", "--config", Example("serial-export.ini")};
+        if (c.signal != 0) {
+            request.interruptWhen = [&] { return fs::exists(dir_ / "dibalcom" / "rozkaz.txt"); };
+            request.interruptDelayMs = 500;
+            request.interruptSignal = c.signal;
+        } else {
+            args.insert(args.end(), {"--timeout", "0.5"});
+        }
+        const auto r = Host(args, request);
+        ASSERT_FALSE(r.timedOut) << r.out;
+        EXPECT_EQ(r.exitCode, c.status) << r.out << r.err;
+        EXPECT_TRUE(Contains(r.out, "\nSummary\n")) << r.out;
+        const auto lines = JournalLines(journal);
+        ASSERT_EQ(lines.size(), 1u);
+        auto f = lines[0];
+        EXPECT_EQ(f["status"], std::to_string(c.status));
+        EXPECT_EQ(f["error"].substr(0, std::strlen(c.error)), c.error) << f["error"];
+        EXPECT_EQ(f["goods"], "8");
+        EXPECT_EQ(f["sent"], "0");
+        EXPECT_FALSE(fs::exists(dir_ / "dibalcom" / "rozkaz.txt"));
+    }
 }
 
 }  // namespace
