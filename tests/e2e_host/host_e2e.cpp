@@ -60,6 +60,17 @@ protected:
 
     std::string Example(const std::string& ini) const { return (dir_ / ini).string(); }
 
+    // The file-export example without its weighted-code templates: its weighted goods are
+    // kept back for want of a template.
+    fs::path ConfigWithoutTemplates() const {
+        std::istringstream example(ReadFile(Example("file-export.ini")));
+        const fs::path ini = dir_ / "no-templates.ini";
+        std::ofstream config(ini);
+        for (std::string line; std::getline(example, line);)
+            if (line.rfind("templates", 0) != 0) config << line << "\n";
+        return ini;
+    }
+
     e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
         request.args = {SKALNIX_HOST_EXE};
         request.args.insert(request.args.end(), args.begin(), args.end());
@@ -153,12 +164,7 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
 // the seven goods with one go nowhere. The window says so, goods by goods with the reason, and
 // they are not reported done, so the host offers them again once the templates are back.
 TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
-    std::istringstream example(ReadFile(Example("file-export.ini")));
-    const fs::path ini = dir_ / "no-templates.ini";
-    std::ofstream config(ini);
-    for (std::string line; std::getline(example, line);)
-        if (line.rfind("templates", 0) != 0) config << line << "\n";
-    config.close();
+    const fs::path ini = ConfigWithoutTemplates();
 
     const auto r = Host({"export", "--config", ini.string()});
     ASSERT_EQ(r.exitCode, 4) << r.out << r.err;
@@ -690,12 +696,7 @@ TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
     const size_t plu6 = sample.find("PLU;6;");
     const std::string onlyNotForTheScale =
         header + sample.substr(plu6, sample.find("\r\n", plu6) + 2 - plu6);
-    std::istringstream example(ReadFile(Example("file-export.ini")));
-    const fs::path noTemplates = dir_ / "no-templates.ini";
-    std::ofstream config(noTemplates);
-    for (std::string line; std::getline(example, line);)
-        if (line.rfind("templates", 0) != 0) config << line << "\n";
-    config.close();
+    const fs::path noTemplates = ConfigWithoutTemplates();
     const std::string file = Example("file-export.ini");
     const std::string serial = Example("serial-export.ini");
     const struct {
@@ -944,12 +945,7 @@ bool IsIsoTime(const std::string& text) {
 // A good export, one that keeps goods back and runs that fail before or at the driver each
 // leave one line that says what happened, with the times and the summary's counts.
 TEST_F(HostProcess, JournalLineTellsWhatEachRunCameTo) {
-    std::istringstream example(ReadFile(Example("file-export.ini")));
-    const fs::path noTemplates = dir_ / "no-templates.ini";
-    std::ofstream config(noTemplates);
-    for (std::string line; std::getline(example, line);)
-        if (line.rfind("templates", 0) != 0) config << line << "\n";
-    config.close();
+    const fs::path noTemplates = ConfigWithoutTemplates();
     const std::string serial = Example("serial-export.ini");
     const struct {
         const char* what;
