@@ -91,6 +91,8 @@ bool WholeNumber(std::string_view text, long long& value) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
+    // Leading zeros do not make a number long: "000…0" of any length is 0 to the reader too.
+    while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
     if (text.empty() || text.size() > 12) return false;
     value = 0;
     for (const char c : text) {
