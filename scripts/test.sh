@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Every test: installs what it needs, builds, runs all tests, then the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, then
-# the Windows builds.
+# the Windows builds. Each stage's time is printed when it ends.
 #
-# Windows: where this machine runs 32-bit programs, the 32-bit build and all its tests under
-# Wine. Where it cannot (some kernels lack 32-bit support; SKALNIX_NO_32BIT=1 pretends so), the
-# 32-bit DLL is built and checked without running it, and the same sources are built for 64-bit
-# Windows, whose tests run under 64-bit Wine.
+# Windows, the first path that works here:
+# - this machine runs 32-bit programs: the 32-bit build and all its tests under 32-bit Wine;
+# - it cannot, but qemu-user can run them in a namespace of its own (scripts/qemu_i386.sh): the
+#   same 32-bit build and tests under 32-bit Wine through qemu;
+# - else the 32-bit DLL is built and checked without running it, and the same sources are built
+#   for 64-bit Windows, whose tests run under 64-bit Wine.
+# SKALNIX_NO_32BIT=1 takes the last path on purpose, SKALNIX_NO_QEMU=1 skips the qemu one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,41 +17,75 @@ bash scripts/setup.sh --windows --fuzz
 
 jobs=$(nproc)
 
+# stage NAME: ends the running stage, printing how long it took, and starts NAME ("" ends all).
+stage_name="" stage_start=$SECONDS
+stage() {
+  [ -n "$stage_name" ] && echo "== stage $stage_name: $((SECONDS - stage_start)) s"
+  stage_name=$1 stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== stage $stage_name"
+  return 0
+}
+trap 'stage ""; echo "== all stages: $SECONDS s"' EXIT
+
+stage linux
 cmake --preset linux
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux -j "$jobs"
 
+stage linux-asan
 cmake --preset linux-asan
 cmake --build --preset linux-asan -j "$jobs"
 ctest --preset linux-asan -j "$jobs"
 
 # The fuzz targets (clang and libFuzzer), each for a bounded time.
+stage fuzz
 bash scripts/fuzz.sh
 
 # Wine gets a throw-away prefix inside each build tree; its tests compare the files the
-# Windows build writes with the Linux build's.
-wine_tests() {  # wine_tests PRESET LOADER
-  local preset=$1 loader=$2
+# Windows build writes with the Linux build's. Each test program runs in one Wine process.
+wine_tests() {  # wine_tests PRESET LOADER [RUNNER...] [-- CMAKE_OPTIONS...]
+  local preset=$1 loader=$2 runner=() options=()
+  shift 2
+  while (($#)) && [ "$1" != -- ]; do runner+=("$1"); shift; done
+  (($#)) && shift && options=("$@")
   export WINEPREFIX=$PWD/build/$preset/wineprefix WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # the 64-bit loader must be named for the programs Wine starts (the driver starts DibalCom)
   case "$loader" in */wine64) export WINELOADER=$loader ;; esac
-  cmake --preset "$preset" -DSKALNIX_LINUX_BIN="$PWD/build/linux/bin" -DSKALNIX_WINEPREFIX="$WINEPREFIX"
+  cmake --preset "$preset" -DSKALNIX_LINUX_BIN="$PWD/build/linux/bin" \
+        -DSKALNIX_WINEPREFIX="$WINEPREFIX" "${options[@]}"
   cmake --build --preset "$preset" -j "$jobs"
-  [ -f "$WINEPREFIX/system.reg" ] || "$loader" wineboot -i >/dev/null 2>&1 || true
-  # Now and then Wine fails to start one of the ~650 test processes (no output, 0.02 s); such a
-  # test is run again. A fault of the code fails every run and still fails the suite.
-  ctest --preset "$preset" -j "$jobs" --repeat until-pass:3
+  [ -f "$WINEPREFIX/system.reg" ] || "${runner[@]}" "$loader" wineboot -i >/dev/null 2>&1 || true
+  # Now and then Wine fails to start a process (no output, 0.02 s); such a test is run again.
+  # A fault of the code fails every run and still fails the suite.
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --repeat until-pass:3
 }
 
-if bash scripts/runs_32bit.sh; then
-  echo "Windows tests: 32-bit build under 32-bit Wine (this machine runs 32-bit programs)"
-  wine_tests win32 wine
-else
-  echo "Windows tests: this machine cannot run 32-bit programs; 32-bit DLL checked without" \
-       "running it, 64-bit test build under 64-bit Wine"
+# Checks of the 32-bit DLL that read it without running it, then the 64-bit test build.
+static_and_win64() {
+  stage win32-static
   cmake --preset win32-static
   cmake --build --preset win32-static -j "$jobs"
   ctest --preset win32-static -j "$jobs"
+  stage win64
   wine_tests win64 /usr/lib/wine/wine64
+}
+
+if [ "${SKALNIX_NO_32BIT:-0}" != 1 ] && bash scripts/runs_32bit.sh; then
+  echo "Windows tests: 32-bit build under 32-bit Wine (this machine runs 32-bit programs)"
+  stage win32
+  wine_tests win32 wine -- -DSKALNIX_WINE_UNDER_QEMU=OFF
+elif [ "${SKALNIX_NO_32BIT:-0}" = 1 ]; then
+  echo "Windows tests: SKALNIX_NO_32BIT=1; 32-bit DLL checked without running it, 64-bit test" \
+       "build under 64-bit Wine"
+  static_and_win64
+elif why=$(bash scripts/qemu_i386.sh probe 2>&1); then
+  echo "Windows tests: this machine cannot run 32-bit programs; 32-bit build under 32-bit Wine" \
+       "through qemu-user"
+  stage win32-qemu
+  wine_tests win32 wine bash scripts/qemu_i386.sh run -- -DSKALNIX_WINE_UNDER_QEMU=ON
+else
+  echo "Windows tests: this machine cannot run 32-bit programs, and the $why;" \
+       "32-bit DLL checked without running it, 64-bit test build under 64-bit Wine"
+  static_and_win64
 fi
