@@ -51,7 +51,8 @@ case "${1:-}" in
     [ "${SKALNIX_NO_QEMU:-0}" = 1 ] && fail "turned off (SKALNIX_NO_QEMU=1)"
     [ -x "$qemu" ] || fail "no $qemu (Debian package qemu-user-static)"
     [ -x /usr/lib/wine/wine ] || fail "no 32-bit Wine (/usr/lib/wine/wine, package wine32:i386)"
-    build_preload 2>/dev/null || fail "cannot build the 32-bit preload library (gcc -m32: gcc-multilib)"
+    build_preload 2>/dev/null ||
+      fail "cannot build the 32-bit preload library (gcc -m32: gcc-multilib)"
     probe=$(mktemp) && trap 'rm -f "$probe"' EXIT
     bash "$root/scripts/i386_probe.sh" "$probe"
     in_namespace true 2>/dev/null ||
