@@ -10,10 +10,13 @@
 # - else the 32-bit DLL is built and checked without running it, and the same sources are built
 #   for 64-bit Windows, whose tests run under 64-bit Wine.
 # SKALNIX_NO_32BIT=1 takes the last path on purpose, SKALNIX_NO_QEMU=1 skips the qemu one.
+#
+# Arguments name the stages to run (linux, linux-asan, fuzz, windows); none runs them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh --windows --fuzz
+wanted=("$@")
+want() { ((${#wanted[@]} == 0)) || [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
 jobs=$(nproc)
 
@@ -27,19 +30,30 @@ stage() {
 }
 trap 'stage ""; echo "== all stages: $SECONDS s"' EXIT
 
-stage linux
-cmake --preset linux
-cmake --build --preset linux -j "$jobs"
-ctest --preset linux -j "$jobs"
+stage setup
+bash scripts/setup.sh --windows --fuzz
 
-stage linux-asan
-cmake --preset linux-asan
-cmake --build --preset linux-asan -j "$jobs"
-ctest --preset linux-asan -j "$jobs"
+# The Windows tests compare with the Linux build's files, so that build is made for them too.
+if want linux || want windows; then
+  stage linux
+  cmake --preset linux
+  cmake --build --preset linux -j "$jobs"
+  if want linux; then ctest --preset linux -j "$jobs"; fi
+fi
+
+if want linux-asan; then
+  stage linux-asan
+  cmake --preset linux-asan
+  cmake --build --preset linux-asan -j "$jobs"
+  ctest --preset linux-asan -j "$jobs"
+fi
 
 # The fuzz targets (clang and libFuzzer), each for a bounded time.
-stage fuzz
-bash scripts/fuzz.sh
+if want fuzz; then
+  stage fuzz
+  bash scripts/fuzz.sh
+fi
+want windows || exit 0
 
 # Wine gets a throw-away prefix inside each build tree; its tests compare the files the
 # Windows build writes with the Linux build's. Each test program runs in one Wine process.
