@@ -60,6 +60,7 @@ endwhile()
 file(WRITE ${CMAKE_BINARY_DIR}/doc/README.md "${readme}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 install(FILES ${CMAKE_BINARY_DIR}/doc/README.md ${PROJECT_SOURCE_DIR}/docs/interface.md
+              ${PROJECT_SOURCE_DIR}/docs/summary.schema.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(WIN32)

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           python3 util-linux procps binutils pkgconf dpkg-dev file lintian
-          bash-completion man-db)
+          bash-completion man-db python3-jsonschema)
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 windows=""; fuzz=""

@@ -34,12 +34,13 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
-const std::vector<std::string> kCommandNames = {"info", "export", "test", "function", "op",
-                                                "demo", "help"};
+const std::vector<std::string> kCommandNames = {"info", "check", "export", "test", "function",
+                                                "op",   "demo",  "help"};
 const std::vector<std::string> kOptionNames = {"--help",  "--version",     "--driver",
                                                "--config", "--set",        "--lang",
                                                "--exchange", "--auto",     "--refuse-save",
-                                               "--timeout",  "--journal"};
+                                               "--timeout",  "--journal",  "--json",
+                                               "--dry-run"};
 
 const char* kTimeoutOption =
     "  --timeout SECONDS  stop the operation after this long (exit status 124)\n";
@@ -47,6 +48,11 @@ const char* kTimeoutOption =
 const char* kJournalOption =
     "  --journal PATH     append the run's line to this journal (- for none; default:\n"
     "                     skalnix-host.journal in the exchange directory)\n";
+
+const char* kJsonOption =
+    "  --json FILE        write the run's summary as JSON to FILE (- for standard output;\n"
+    "                     the rest of the output then goes to standard error); the layout\n"
+    "                     is docs/summary.schema.json, every goods listed by its outcome\n";
 
 // Every command's help ends with the statuses, so that a monitoring script's author finds them
 // where they look.
@@ -59,6 +65,8 @@ const char* kExitStatuses =
     "  4    export ended, but not every goods for the scale reached it: goods kept back or\n"
     "       not reported, records written but not sent by DibalCom, or none of the goods\n"
     "       was for this scale (all done without a record, with a warning)\n"
+    "  5    test: the scale series has no connection test; nothing was checked\n"
+    "  6    check: findings to mend, one a line\n"
     "  124  stopped by --timeout\n"
     "  129  stopped by SIGHUP\n"
     "  130  stopped with Ctrl-C (SIGINT)\n"
@@ -88,6 +96,7 @@ std::string CommandWord(Command command) {
 
 Command CommandByName(const std::string& name) {
     if (name == "info") return Command::Info;
+    if (name == "check") return Command::Check;
     if (name == "export") return Command::Export;
     if (name == "test") return Command::Test;
     if (name == "function") return Command::Function;
@@ -106,27 +115,46 @@ std::string UsageText(Command command) {
                        "parameter with its type, description, default and list texts, and the\n"
                        "additional functions.\n\n") +
                    kCommonOptions + kExitStatuses;
+        case Command::Check:
+            return std::string(
+                       "usage: skalnix-host check --config FILE [options]\n\n"
+                       "Checks a configuration without exporting: its values, the exchange and\n"
+                       "DibalCom directories and this user's rights in them, DibalCom's program,\n"
+                       "the serial device behind a COM port, and kasa.exp: it is read by the\n"
+                       "driver in a scratch directory, which tells how many goods lines it has\n"
+                       "and how many the driver would keep back or cannot read. Each finding is\n"
+                       "one line saying what to do. Nothing is written outside the scratch\n"
+                       "directory, which is removed; no journal line is written.\n\n") +
+                   kTimeoutOption + kCommonOptions + kExitStatuses;
         case Command::Export:
             return std::string(
-                       "usage: skalnix-host export [--auto] [--refuse-save] [options]\n\n"
+                       "usage: skalnix-host export [--auto] [--dry-run] [--refuse-save] [options]\n\n"
                        "Exports the goods of kasa.exp in the exchange directory to the scale\n"
                        "(operation -2; with --auto the automatic export -5), then summarises\n"
                        "wynik.exp. Ctrl-C, SIGTERM or SIGHUP asks the driver to stop.\n\n"
-                       "  --auto             run the automatic export\n"
+                       "  --auto             run the automatic export: the driver hands DibalCom\n"
+                       "                     its command and waits until DibalCom has taken it and\n"
+                       "                     reported (up to 300 s, a counter line while it\n"
+                       "                     waits; a file or pipe gets one in five seconds);\n"
+                       "                     --timeout bounds the whole wait\n"
+                       "  --dry-run          prepare the records in a new scratch directory (its\n"
+                       "                     name is printed) from a copy of kasa.exp and summarise\n"
+                       "                     them, without starting DibalCom or touching wynik.exp\n"
                        "  --refuse-save      answer the request to store the result with a refusal\n") +
-                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
         case Command::Test:
             return std::string("usage: skalnix-host test [options]\n\n"
-                               "Runs the connection test (operation -1).\n\n") +
-                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
+                               "Runs the connection test (operation -1). When the scale series has\n"
+                               "none, it says so and ends with status 5.\n\n") +
+                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
         case Command::Function:
             return std::string("usage: skalnix-host function N [options]\n\n"
                                "Runs additional function N (operation -8); `info` lists them.\n\n") +
-                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
         case Command::Op:
             return std::string("usage: skalnix-host op CODE [--refuse-save] [options]\n\n"
                                "Runs the operation with the given code (for example -3).\n\n") +
-                   kTimeoutOption + kJournalOption + kCommonOptions + kExitStatuses;
+                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
         case Command::Demo:
             return std::string(
                        "usage: skalnix-host demo [options]\n\n"
@@ -140,6 +168,7 @@ std::string UsageText(Command command) {
                        "Runs the scale driver the way the back office does.\n\n"
                        "Commands:\n"
                        "  info          describe the driver and its parameters\n"
+                       "  check         check a configuration and kasa.exp without exporting\n"
                        "  export        export goods to the scale\n"
                        "  test          test the connection\n"
                        "  function N    run additional function N\n"
@@ -205,6 +234,14 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--set") {
             if (!needValue(set)) return false;
             out.sets.push_back(set);
+        } else if (arg == "--json") {
+            if (!needValue(out.jsonPath)) return false;
+            if (out.jsonPath.empty()) {
+                error = "--json expects a file, or - for standard output";
+                return false;
+            }
+        } else if (arg == "--dry-run") {
+            out.dryRun = true;
         } else if (arg == "--auto") {
             out.autoExport = true;
         } else if (arg == "--refuse-save") {
@@ -257,11 +294,21 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         error = "--auto belongs to export";
         return false;
     }
+    if (out.dryRun && out.command != Command::Export) {
+        error = "--dry-run belongs to export";
+        return false;
+    }
+    const bool runsAnOperation = out.command == Command::Export || out.command == Command::Test ||
+                                 out.command == Command::Function || out.command == Command::Op;
+    if (!out.jsonPath.empty() && !runsAnOperation) {
+        error = "--json belongs to export, test, function and op";
+        return false;
+    }
     if (out.timeoutSeconds > 0 && out.command == Command::Info) {
         error = "--timeout belongs to the commands that run an operation";
         return false;
     }
-    if (!out.journalPath.empty() && (out.command == Command::Info || out.command == Command::Demo)) {
+    if (!out.journalPath.empty() && !runsAnOperation) {
         error = "--journal belongs to export, test, function and op";
         return false;
     }

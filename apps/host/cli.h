@@ -6,7 +6,7 @@
 
 namespace host {
 
-enum class Command { None, Help, Info, Export, Test, Function, Op, Demo };
+enum class Command { None, Help, Info, Check, Export, Test, Function, Op, Demo };
 
 struct Options {
     Command command = Command::None;
@@ -18,7 +18,9 @@ struct Options {
     std::string langPath;         // --lang
     std::string exchangeDir;      // --exchange
     std::string journalPath;      // --journal PATH ("-": no journal); empty: not given
+    std::string jsonPath;         // --json FILE ("-": standard output); empty: none
     bool autoExport = false;      // export --auto
+    bool dryRun = false;          // export --dry-run
     bool refuseSave = false;      // --refuse-save
     double timeoutSeconds = 0;    // --timeout SECONDS; 0: wait as long as the driver does
     int number = 0;               // function N / op CODE

@@ -1,30 +1,18 @@
 #include "commands.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdarg>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <ctime>
+#include <string>
 
-#include "catalogue.h"
-#include "config.h"
-#include "deadline.h"
-#include "driver.h"
-#include "files.h"
 #include "hostos.h"
-#include "ini.h"
-#include "journal.h"
-#include "language.h"
-#include "parameters.h"
-#include "resource_lock.h"
-#include "session.h"
-#include "summary.h"
-#include "textconv.h"
-#include "translations.h"
-#include "window.h"
+#include "operation.h"
+#include "prepare.h"
+#include "report.h"
+#include "run_outcome.h"
+#include "run_texts.h"
+#include "scratch.h"
+#include "summary_json.h"
 
 #ifndef SKALNIX_VERSION
 #  define SKALNIX_VERSION "unknown"
@@ -33,594 +21,204 @@
 namespace host {
 namespace {
 
-// The last line the host wrote to standard error, for the journal.
-std::string g_lastError;
-
-// Writes a message to standard error and keeps its last line (without the program's name).
-#if defined(__GNUC__) && !defined(_WIN32)
-__attribute__((format(printf, 1, 2)))
-#endif
-void Report(const char* format, ...) {
-    char text[2048];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (n < 0) return;
-    // A message longer than the buffer is written whole; only the journal's copy is cut.
-    if (static_cast<size_t>(n) >= sizeof text) {
-        std::string whole(static_cast<size_t>(n) + 1, '\0');
-        va_start(args, format);
-        std::vsnprintf(whole.data(), whole.size(), format, args);
-        va_end(args);
-        std::fputs(whole.c_str(), stderr);
-    } else {
-        std::fputs(text, stderr);
-    }
-    std::string line(text, std::min(static_cast<size_t>(n), sizeof text - 1));
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    if (const size_t at = line.rfind('\n'); at != std::string::npos) line.erase(0, at + 1);
-    const std::string program = "skalnix-host: ";
-    if (line.rfind(program, 0) == 0) line.erase(0, program.size());
-    g_lastError = line;
-}
-
-// What a run leaves in the journal, gathered as it goes.
-struct RunRecord {
-    JournalEntry entry;
-    std::string journal;  // where the line goes; empty: nowhere (none chosen, or not known)
-    bool defaultJournal = true;  // the journal follows the exchange directory
-    std::string driverError;     // the driver's last error line
+// What a run came to beyond its status, for the journal and the JSON summary.
+struct Outcome {
+    bool summarised = false;
+    ExportSummary summary;
+    UnreadableLine unreadable;
+    std::string exportFile;
+    std::string scratchDir;  // a dry run's
 };
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.string();
+// With the JSON summary on standard output, everything else goes to standard error.
+std::FILE* HumanOutput(const Options& o) { return o.jsonPath == "-" ? stderr : stdout; }
+
+void PrintSaveAnswer(std::FILE* out, const SessionLog& log) {
+    if (log.saveRequests == 0)
+        std::fprintf(out, "  saving the result: not requested by the driver\n");
+    else if (log.lastSaveAnswer)
+        std::fprintf(out, "  saving the result: stored\n");
+    else
+        std::fprintf(out, "  saving the result: refused by the host (--refuse-save)\n");
 }
 
-// Display form of a driver text: UTF-8, line breaks shown as new indented lines.
-std::string Show(std::string_view cp1250, const char* indent) {
-    std::string s;
-    for (size_t i = 0; i < cp1250.size(); ++i) {
-        const char c = cp1250[i];
-        if (c == '\r' && i + 1 < cp1250.size() && cp1250[i + 1] == '\n') continue;
-        if (c == '\r' || c == '\n') {
-            s += '\n';
-            s += indent;
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            s += '?';
-        } else {
-            s += c;
-        }
-    }
-    return Cp1250ToUtf8(s);
-}
-
-std::string Buffer(const char (&buf)[TARGODLL_BUFSIZE]) {
-    return std::string(buf, strnlen(buf, TARGODLL_BUFSIZE - 1));
-}
-
-const char* OperationName(int code) {
-    switch (code) {
-        case TARGO_OP_CONNECTION_TEST: return "connection test";
-        case TARGO_OP_EXPORT: return "export";
-        case TARGO_OP_AUTO_EXPORT: return "automatic export";
-        case TARGO_OP_ADDITIONAL_FUNCTION: return "additional function";
-        default: return "operation";
+void PrintDriverOutcome(std::FILE* out, int code, int flags, const OperationWindow& window) {
+    std::fprintf(out, "\nOutcome\n");
+    std::string what = OperationName(code);
+    if (code == TARGO_OP_ADDITIONAL_FUNCTION) what += " " + std::to_string(flags);
+    if (window.ErrorLines() > 0)
+        std::fprintf(out, "  %s: failed; the driver reported %d error line(s)\n", what.c_str(),
+                     window.ErrorLines());
+    else
+        std::fprintf(out, "  %s: the driver reported no errors\n", what.c_str());
+    if (!window.Lines().empty()) {
+        const WindowLine& last = window.Lines().back();
+        std::fprintf(out, "  the driver's last message: %s%s%s\n", last.text.c_str(),
+                     last.status.empty() ? "" : " ", last.status.c_str());
     }
 }
 
-const char* LibraryTypeName(int type) {
-    return type == TARGODLL_LIBRARY_TYPE ? "scale driver: exports goods to scales"
-                                         : "not a type this host knows";
-}
-
-const char* PropertyName(int index) {
-    switch (index) {
-        case 1: return "maker";
-        case 2: return "driver";
-        case 3: return "notes";
-        default: return "flag";
+void PrintFilesWritten(std::FILE* out, const std::vector<std::string>& written) {
+    if (written.empty()) {
+        std::fprintf(out, "  files written: none\n");
+        return;
     }
+    std::fprintf(out, "  files written:\n");
+    for (const auto& f : written) std::fprintf(out, "    %s\n", f.c_str());
 }
 
-// "FILE:LINE: " before a message about a setting, or nothing for a default.
-std::string Where(const std::string& origin) {
-    return origin.empty() ? std::string() : origin + ": ";
+void CountInJournal(JournalEntry& e, const ExportSummary& s) {
+    e.counted = true;
+    e.goods = s.goodsInExport;
+    e.sent = static_cast<long long>(s.sent.count);
+    e.written = static_cast<long long>(s.written.count);
+    e.withoutRecord = static_cast<long long>(s.withoutRecord.count);
+    e.keptBack = static_cast<long long>(s.keptBack);
+    e.notReported = static_cast<long long>(s.notReported.count - s.keptBack);
 }
 
-// Everything an operation or the description needs: driver, settings, translations.
-struct Prepared {
-    Driver driver;
-    HostSettings settings;
-    Translations translations;
-    bool hasTranslations = false;
-    LanguageChoice language;
+// Everything one run of the driver needs to tell its outcome.
+struct RunContext {
+    const Options& o;
+    int code, flags;
+    const Prepared& p;
+    const OperationSetup& setup;
+    const OperationWindow& window;
+    const Deadline& deadline;
+    std::FILE* out;
 };
 
-std::string ReadEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-int Prepare(const Options& o, Prepared& p, RunRecord* record = nullptr) {
-    std::string error;
-    if (record && !o.journalPath.empty()) {
-        // --journal wins over the file and holds even when the file cannot be read.
-        record->defaultJournal = false;
-        if (o.journalPath != "-") record->journal = AbsolutePath(o.journalPath);
-    }
-    if (!LoadSettings(o.configPath, o.sets, o.exchangeDir, o.langPath, p.settings, error)) {
-        Report("skalnix-host: %s\n", error.c_str());
-        return kExitUsage;
-    }
-    if (record) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(p.settings.exchangeDir, ec))
-            record->entry.exchange = DirectoryPath(p.settings.exchangeDir);
-        if (record->defaultJournal && p.settings.journalSet) {
-            record->defaultJournal = false;
-            if (!p.settings.journalPath.empty())
-                record->journal = AbsolutePath(p.settings.journalPath);
-        }
-        if (record->defaultJournal && !record->entry.exchange.empty())
-            record->journal = record->entry.exchange + kJournalName;
-    }
-    // --lang wins over [host] lang, which wins over the locale variables.
-    const char* requestedBy = !o.langPath.empty() ? "--lang" : "[host] lang =";
-    if (!ChooseLanguage(p.settings.langPath, requestedBy, ReadEnvironment, TranslationDirs(),
-                        p.language, error)) {
-        Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-               error.c_str());
-        return kExitUsage;
-    }
-    if (!p.language.file.empty()) {
-        if (!p.translations.Load(p.language.file, error)) {
-            Report("skalnix-host: %s%s\n", Where(p.settings.langOrigin).c_str(),
-                   error.c_str());
-            return kExitUsage;
-        }
-        p.hasTranslations = true;
-    }
-    const std::string path = o.driverPath.empty() ? Driver::DefaultPath() : o.driverPath;
-    if (record) record->entry.driver = AbsolutePath(path);
-    if (!p.driver.Load(path, error)) {
-        Report("skalnix-host: %s\n", error.c_str());
-        return kExitNoDriver;
-    }
-    return kExitOk;
-}
-
-// The catalogue as the driver describes it under `translations`.
-std::vector<ParameterDef> ReadCatalogueUnder(const DriverApi& api, const Translations& translations) {
-    SessionData translated;
-    translated.translations = &translations;
-    const Session probe(api, std::move(translated), nullptr);
-    return ReadCatalogue(api);
-}
-
-// The catalogue in the driver's own language, with the list texts and descriptions of the
-// chosen language next to them, and the list texts of every shipped translation: a choice may
-// be named in any of them.
-std::vector<ParameterDef> ReadCatalogueIn(const DriverApi& api, const Prepared& p) {
-    std::vector<ParameterDef> catalogue = ReadCatalogue(api);
-    if (p.hasTranslations) {
-        const std::vector<ParameterDef> inLanguage = ReadCatalogueUnder(api, p.translations);
-        for (size_t i = 0; i < catalogue.size() && i < inLanguage.size(); ++i) {
-            catalogue[i].translatedListTexts = inLanguage[i].listTexts;
-            catalogue[i].description = inLanguage[i].description;
-        }
-    }
-    for (const std::string& file : ShippedTranslations(TranslationDirs())) {
-        Translations shipped;
-        std::string error;
-        if (!shipped.Load(file, error)) continue;  // a broken one only loses its own names
-        const std::vector<ParameterDef> inShipped = ReadCatalogueUnder(api, shipped);
-        for (size_t i = 0; i < catalogue.size() && i < inShipped.size(); ++i)
-            catalogue[i].shippedListTexts.push_back(inShipped[i].listTexts);
-    }
-    return catalogue;
-}
-
-const std::vector<std::string>& ShownListTexts(const ParameterDef& p) {
-    return p.translatedListTexts.size() == p.listTexts.size() ? p.translatedListTexts
-                                                               : p.listTexts;
-}
-
-// "1 = COM1" for a choice given by its position, else the value itself.
-std::string ShowValue(const ParameterDef& p, const std::string& cp1250) {
-    const auto& texts = ShownListTexts(p);
-    if (p.type == 7) {
-        char* end = nullptr;
-        const long position = std::strtol(cp1250.c_str(), &end, 10);
-        if (!cp1250.empty() && *end == '\0' && position >= 0 &&
-            static_cast<size_t>(position) < texts.size())
-            return cp1250 + " = " + Show(texts[static_cast<size_t>(position)], "");
-    }
-    return "\"" + Show(cp1250, "") + "\"";
-}
-
-void PrintParameter(const ParameterDef& p, const ParameterValue* inEffect) {
-    std::printf("  %-20s %s (type %d), default %s\n", Show(p.name, "").c_str(), TypeName(p.type),
-                p.type, ShowValue(p, p.defaultValue).c_str());
-    std::printf("      %s\n", Show(p.description, "      ").c_str());
-    if (inEffect)
-        std::printf("      in effect: %s  (%s)\n", ShowValue(p, inEffect->value).c_str(),
-                    inEffect->origin.c_str());
-    if (!p.extra1.empty() || !p.extra2.empty() || p.extraInt != 0)
-        std::printf("      extra: \"%s\" \"%s\" %d\n", Show(p.extra1, "").c_str(),
-                    Show(p.extra2, "").c_str(), p.extraInt);
-    const auto& texts = ShownListTexts(p);
-    for (size_t i = 0; i < texts.size(); ++i)
-        std::printf("      %2zu: %s\n", i, Show(texts[i], "          ").c_str());
-}
-
-// The Windows-1250 parameter value as a UTF-8 path, or empty.
-std::string PathValue(const std::map<std::string, ParameterValue>& values, const char* name) {
-    const auto it = values.find(name);
-    return it == values.end() ? std::string() : Cp1250ToUtf8(it->second.value);
-}
-
-ExportSummary PrintExportSummary(const std::string& exchange, const std::string& driverDir,
-                                 const std::map<std::string, ParameterValue>& values,
-                                 const OperationWindow& window) {
-    SummaryInput in;
-    // The files are read a block at a time: they reach hundreds of megabytes.
-    std::error_code ec;
-    in.kasaPath = exchange + "kasa.exp";
-    // A pipe would hold the summary forever, a device never end: neither is counted.
-    if (!std::filesystem::is_regular_file(in.kasaPath, ec)) in.kasaPath.clear();
-    in.wynikPath = exchange + "wynik.exp";
-    in.resultFound = std::filesystem::is_regular_file(in.wynikPath, ec);
-    if (!driverDir.empty()) {
-        in.recordsPath = driverDir + "dibal.exp";
-        in.recordsFound = std::filesystem::is_regular_file(in.recordsPath, ec);
-    }
-    // The series by list position (A, K, M, L, H, H2) or as a letter.
-    const auto series = values.find("DibalSeria");
-    const std::string s = series == values.end() ? "" : series->second.value;
-    in.seriesM = s == "2" || s == "M";
-    in.oneLinePerGoods = in.seriesM || s == "0" || s == "1" || s == "A" || s == "K";
-    in.window = &window.Lines();
-    ExportSummary summary = Summarise(in);
-    PrintSummary(stdout, summary);
-    return summary;
-}
-
-// The status of a run stopped by a signal, as shells report a program the signal ended.
-int StoppedStatus() {
-    switch (InterruptSignal()) {
-        case SIGTERM: return kExitTerminated;
-#if defined(SIGHUP)
-        case SIGHUP: return kExitHungUp;
-#endif
-        default: return kExitInterrupted;
-    }
-}
-
-const char* StopName() {
-    switch (InterruptSignal()) {
-#if defined(_WIN32)
-        case SIGTERM: return "with Ctrl-Break";
-#else
-        case SIGTERM: return "by SIGTERM";
-#endif
-#if defined(SIGHUP)
-        case SIGHUP: return "by SIGHUP";
-#endif
-        default: return "with Ctrl-C";
-    }
-}
-
-// Why the export file cannot be read, or empty when it can. Without it the driver would find
-// no goods and the run would look like an export of nothing. A pipe or device is left to the
-// driver, which refuses it with its own reason; opening one here could wait for ever.
-std::string ExportFileProblem(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) return "it is a directory";
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return std::string();
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::strerror(errno != 0 ? errno : ENOENT);
-    std::fclose(file);
-    return std::string();
-}
-
-// Whether the port writes the records to a file only: there, records written and not sent are
-// the whole of the job.
-bool FileOnlyPort(const std::map<std::string, ParameterValue>& values) {
-    const auto port = values.find("DibalPort");
-    return port == values.end() || port->second.value == "0";
-}
-
-// An export that ended without error lines still leaves goods off the scale when they were
-// kept back or never reported, or when their records wait unsent where DibalCom should have
-// sent them. A monitor learns it from the status, and the reader from one line each.
-bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
-    const size_t unsent = fileOnly ? 0 : s.written.count;
-    bool incomplete = false;
-    if (s.notReported.count > 0 || unsent > 0) {
-        Report("skalnix-host: the export did not bring every goods to the scale: "
-               "%zu not reported (kept back or lost), %zu written but not sent\n",
-               s.notReported.count, unsent);
-        incomplete = true;
-    }
-    if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
-        Report("skalnix-host: warning: none of the %d goods was for this scale: every "
-               "goods reported was done without a record; check the scale-code settings "
-               "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
-               s.goodsInExport);
-        incomplete = true;
-    }
-    return incomplete;
-}
-
-}  // namespace
-
-int RunInfo(const Options& o) {
-    Prepared p;
-    if (const int rc = Prepare(o, p); rc != kExitOk) return rc;
-    const DriverApi& api = p.driver.Api();
-    const std::vector<ParameterDef> catalogue = ReadCatalogueIn(api, p);
-    // With a configuration, the values it puts in effect are checked and shown.
-    const bool configured = !o.configPath.empty() || !o.sets.empty();
-    std::map<std::string, ParameterValue> values;
-    std::string error;
-    if (configured && !ResolveParameters(catalogue, p.settings.values, values, error)) {
-        Report("skalnix-host: %s\n", error.c_str());
-        return kExitUsage;
-    }
-    // A registered library with the language callback makes the texts follow --lang.
-    SessionData data;
-    data.translations = p.hasTranslations ? &p.translations : nullptr;
-    Session session(api, std::move(data), nullptr);
-
-    const int type = api.TypBiblioteki();
-    std::printf("Library type: %d (%s)\n", type, LibraryTypeName(type));
-    std::printf("Properties:\n");
-    for (int index : {1, 2, 3, 105}) {
-        char buf[TARGODLL_BUFSIZE] = {};
-        api.Wlasciwosci(buf, index);
-        const std::string text = Buffer(buf);
-        if (index == 105)
-            std::printf("  %3d %-7s %s (%s)\n", index, "flag:", Show(text, "").c_str(),
-                        text == "1" ? "set" : "not set");
-        else
-            std::printf("  %3d %-7s %s\n", index, (std::string(PropertyName(index)) + ":").c_str(),
-                        Show(text, "              ").c_str());
-    }
-    int group = 0;
-    for (const auto& param : catalogue) {
-        if (param.group != group) {
-            group = param.group;
-            std::printf("Parameters, group %d:\n", group);
-        }
-        const auto it = values.find(param.name);
-        PrintParameter(param, configured && it != values.end() ? &it->second : nullptr);
-    }
-    std::printf("Additional functions:\n");
-    for (int index = 0; index < 100; ++index) {
-        char buf[TARGODLL_BUFSIZE] = {};
-        if (!api.SerKasOpisOkna(buf, index)) break;
-        std::printf("  %d: %s\n", index, Show(Buffer(buf), "     ").c_str());
-    }
-    std::printf("Language: %s, %s (chosen by %s)\n", p.language.name.c_str(),
-                p.language.file.empty() ? "built in" : ("from " + p.language.file).c_str(),
-                p.language.reason.c_str());
-    return kExitOk;
-}
-
-// One operation run; `record` gathers what the journal tells of it.
-int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
-    Prepared p;
-    if (const int rc = Prepare(o, p, &record); rc != kExitOk) return rc;
-    const DriverApi& api = p.driver.Api();
-
-    SessionData data;
-    std::string error;
-    const std::vector<ParameterDef> catalogue = ReadCatalogueIn(api, p);
-    std::map<std::string, ParameterValue> values;
-    if (!ResolveParameters(catalogue, p.settings.values, values, error)) {
-        Report("skalnix-host: %s\n", error.c_str());
-        return kExitUsage;
-    }
-    data.parameters = ValuesOnly(values);
-    const std::string exchange = DirectoryPath(p.settings.exchangeDir);
-    const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
-    if (!std::filesystem::is_directory(exchange)) {
-        Report("skalnix-host: %sexchange directory %s does not exist\n",
-               exchangeWhere.c_str(), exchange.c_str());
-        return kExitUsage;
-    }
-    bool lossless = true;
-    data.exchangeDir = Utf8ToCp1250(exchange, &lossless);
-    if (!lossless) {
-        // The driver would be handed '?' in its place and open another directory.
-        Report("skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
-               "cannot write\n",
-               exchangeWhere.c_str(), exchange.c_str());
-        return kExitUsage;
-    }
-    if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
-        Report("skalnix-host: %sexchange directory path longer than %d bytes\n",
-               exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
-        return kExitUsage;
-    }
-    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
-    std::string driverDir = PathValue(values, "DibalKatalogDrv");
-    if (!driverDir.empty()) driverDir = DirectoryPath(driverDir);
-    if (isExport) {
-        // Setup faults are told before anything is written, with what to mend.
-        const std::string kasa = exchange + "kasa.exp";
-        if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
-            Report("skalnix-host: %scannot read the export file %s: %s\n",
-                   exchangeWhere.c_str(), kasa.c_str(), why.c_str());
-            return kExitUsage;
-        }
-        const std::string program = driverDir + "dibalcom.exe";
-        std::error_code ec;
-        if (!FileOnlyPort(values) && !driverDir.empty() &&
-            !std::filesystem::is_regular_file(program, ec)) {
-            const auto dir = values.find("DibalKatalogDrv");
-            Report("skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
-                   "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
-                   Where(dir->second.origin).c_str(), driverDir.c_str());
-            return kExitUsage;
-        }
-    }
-    for (const auto& t : p.settings.templates) {
-        data.templates.push_back(Utf8ToCp1250(t, &lossless));
-        if (!lossless) {
-            Report("skalnix-host: template %s holds a character that Windows-1250 cannot "
-                   "write\n",
-                   t.c_str());
-            return kExitUsage;
-        }
-    }
-    data.translations = p.hasTranslations ? &p.translations : nullptr;
-    data.refuseSave = o.refuseSave;
-
-    const char* term = std::getenv("TERM");
-    const bool terminal = StdoutIsTerminal() && !(term && std::string(term) == "dumb");
-    const int columns = terminal ? TerminalWidth() : 80;
-    const bool color = terminal && std::getenv("NO_COLOR") == nullptr;
-    OperationWindow window(stdout, terminal, color, terminal ? std::min(columns - 1, 100) : 80,
-                           columns);
-    const Deadline deadline(o.timeoutSeconds);
-    data.deadline = &deadline;
-    Session session(api, std::move(data), &window);
-    if (!session.Registered()) {
-        Report("skalnix-host: the driver did not register a library\n");
-        return kExitNoDriver;
-    }
-    InstallInterruptHandler();
-
-    // Operations on one shared resource take turns, as in the back office.
-    char resource[TARGODLL_BUFSIZE] = {};
-    api.SerKasNazwaZasobuDzielonego(session.Handle(), session.NextOperationContext(), resource);
-    ResourceLock turn;
-    const bool ourTurn = turn.Take(
-        Buffer(resource),
-        [&] {
-            std::printf("waiting for another operation on %s\n", Show(Buffer(resource), "").c_str());
-            std::fflush(stdout);
-        },
-        [&] { return InterruptRequested() || deadline.Passed(); });
-    if (!ourTurn) {
-        Report("skalnix-host: stopped while waiting for another operation on %s\n",
-               Show(Buffer(resource), "").c_str());
-        return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
-    }
-    if (isExport) {
-        // The summary must describe this export, never an earlier one: a result file that
-        // cannot go would be taken for this export's.
-        std::error_code ec;
-        std::filesystem::remove(exchange + "wynik.exp", ec);
-        if (ec) {
-            Report("skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
-                   "it would be taken for this export's result\n",
-                   exchange.c_str(), ec.message().c_str());
-            return kExitNoDriver;
-        }
-    }
-
-    std::vector<std::string> watched{exchange};
-    if (!driverDir.empty() && driverDir != exchange) watched.push_back(driverDir);
-    const FileSnapshot files(watched);
-
-    std::printf("%s (operation %d, flags %d)\n", OperationName(code), code, flags);
-    std::fflush(stdout);
-    int sessionHandle = 0;
-    char sessionText[TARGODLL_BUFSIZE] = {};
-    const int result = api.SerKasOperacja(session.Handle(), session.NextOperationContext(),
-                                          &sessionHandle, sessionText, code, flags);
-    window.Finish();
-    if (result != 0) std::printf("Result code: %d\n", result);
-    for (const WindowLine& line : window.Lines())
+// What the operation came to: its summary or outcome lines, and the status.
+int Conclude(const RunContext& c, const ExecutedOperation& done, RunRecord& record,
+             Outcome& outcome) {
+    for (const WindowLine& line : c.window.Lines())
         if (line.kind == TARGO_MSG_ERROR)
             record.driverError = line.text + (line.status.empty() ? "" : " " + line.status);
-
-    const SessionLog& log = session.Log();
-    ExportSummary summary;
+    const bool isExport = c.code == TARGO_OP_EXPORT || c.code == TARGO_OP_AUTO_EXPORT;
+    const Translations* translations = c.p.hasTranslations ? &c.p.translations : nullptr;
     if (isExport) {
-        summary = PrintExportSummary(exchange, driverDir, values, window);
-        JournalEntry& e = record.entry;
-        e.counted = true;
-        e.goods = summary.goodsInExport;
-        e.sent = static_cast<long long>(summary.sent.count);
-        e.written = static_cast<long long>(summary.written.count);
-        e.withoutRecord = static_cast<long long>(summary.withoutRecord.count);
-        e.keptBack = static_cast<long long>(summary.keptBack);
-        e.notReported = static_cast<long long>(summary.notReported.count - summary.keptBack);
-        if (log.saveRequests == 0)
-            std::printf("  saving the result: not requested by the driver\n");
-        else if (log.lastSaveAnswer)
-            std::printf("  saving the result: stored\n");
-        else
-            std::printf("  saving the result: refused by the host (--refuse-save)\n");
+        outcome.summary = SummariseExport(c.setup.exchange, c.setup.driverDir, c.setup.values,
+                                          c.window, !c.o.jsonPath.empty());
+        outcome.summarised = true;
+        PrintSummary(c.out, outcome.summary);
+        CountInJournal(record.entry, outcome.summary);
+        PrintSaveAnswer(c.out, done.log);
     } else {
-        std::printf("\nOutcome\n");
-        std::string what = OperationName(code);
-        if (code == -8) what += " " + std::to_string(flags);
-        if (window.ErrorLines() > 0) {
-            std::printf("  %s: failed; the driver reported %d error line(s)\n", what.c_str(),
-                        window.ErrorLines());
-        } else {
-            std::printf("  %s: the driver reported no errors\n", what.c_str());
-        }
-        if (!window.Lines().empty()) {
-            const WindowLine& last = window.Lines().back();
-            std::printf("  the driver's last message: %s%s%s\n", last.text.c_str(),
-                        last.status.empty() ? "" : " ", last.status.c_str());
-        }
+        PrintDriverOutcome(c.out, c.code, c.flags, c.window);
     }
-    const std::vector<std::string> written = files.Written();
-    if (written.empty()) {
-        std::printf("  files written: none\n");
-    } else {
-        std::printf("  files written:\n");
-        for (const auto& f : written) std::printf("    %s\n", f.c_str());
-    }
-    std::fflush(stdout);
+    PrintFilesWritten(c.out, done.written);
+    if (!outcome.scratchDir.empty())
+        std::fprintf(c.out, text::kDryRunDone, outcome.scratchDir.c_str(), kResultFileName);
+    std::fflush(c.out);
     if (InterruptRequested()) {
         Report("skalnix-host: stopped %s\n", StopName());
         return StoppedStatus();
     }
-    if (log.timedOut) {
+    if (done.log.timedOut) {
         Report("skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
-               deadline.Seconds(), OperationName(code),
-               log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
+               c.deadline.Seconds(), OperationName(c.code),
+               done.log.waitingFor.empty() ? "(no message yet)" : done.log.waitingFor.c_str());
         return kExitTimedOut;
     }
-    if (window.ErrorLines() > 0) return kExitErrorLines;
-    if (isExport && WarnIfIncomplete(summary, FileOnlyPort(values))) return kExitIncomplete;
+    if (c.window.ErrorLines() > 0) {
+        if (isExport)
+            outcome.unreadable =
+                ReportUnreadableLine(c.window, translations, outcome.exportFile);
+        return kExitErrorLines;
+    }
+    if (c.code == TARGO_OP_CONNECTION_TEST && NoConnectionTest(c.window, translations)) {
+        std::fprintf(c.out, "%s", text::kNoConnectionTest);
+        return kExitNoConnectionTest;
+    }
+    if (isExport && WarnIfIncomplete(outcome.summary, FileOnlyPort(c.setup.values)))
+        return kExitIncomplete;
     return kExitOk;
 }
 
+// One operation run; `record` and `outcome` gather what the journal and the JSON tell of it.
+int RunRecorded(const Options& o, int code, int flags, RunRecord& record, Outcome& outcome) {
+    Prepared p;
+    if (const int rc = Prepare(o, p, &record); rc != kExitOk) return rc;
+    const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
+    OperationSetup setup;
+    std::vector<std::string> findings;
+    ResolveSetup(p, isExport, CheckDepth::Run, setup, findings);
+    if (!findings.empty()) {
+        Report("skalnix-host: %s\n", findings.front().c_str());
+        return kExitUsage;
+    }
+    // The file the driver reads, as the user knows it; a dry run reads a copy of it.
+    outcome.exportFile = setup.exchange + kExportFileName;
+    if (o.dryRun) {
+        std::string error;
+        if (!PrepareDryRun(setup, outcome.scratchDir, error)) {
+            char line[2048];
+            std::snprintf(line, sizeof line, text::kDryRunScratchFailed, error.c_str());
+            Report("skalnix-host: %s\n", line);
+            return kExitUsage;
+        }
+    }
+    std::FILE* out = HumanOutput(o);
+    const char* term = std::getenv("TERM");
+    const bool terminal = out == stdout && StdoutIsTerminal() &&
+                          !(term && std::string(term) == "dumb");
+    const int columns = terminal ? TerminalWidth() : 80;
+    const bool color = terminal && std::getenv("NO_COLOR") == nullptr;
+    OperationWindow window(out, terminal, color, terminal ? std::min(columns - 1, 100) : 80,
+                           columns);
+    // A file or pipe is read later: each stage line says when it was written.
+    if (!terminal) window.StampLines([] { return IsoLocalTime(std::time(nullptr)).substr(11, 8); });
+    const Deadline deadline(o.timeoutSeconds);
+    const RunContext context{o, code, flags, p, setup, window, deadline, out};
+    return ExecuteOperation(p.driver.Api(), setup, window, deadline, code, flags, o.refuseSave,
+                            out, [&](const ExecutedOperation& done) {
+                                return Conclude(context, done, record, outcome);
+                            });
+}
+
+std::string JournalCommand(const Options& o) {
+    std::string command = CommandWord(o.command);
+    if (o.autoExport) command += " --auto";
+    if (o.dryRun) command += " --dry-run";
+    if (o.command == Command::Function || o.command == Command::Op)
+        command += " " + std::to_string(o.number);
+    return command;
+}
+
+}  // namespace
+
 int RunOperation(const Options& o, int code, int flags) {
     RunRecord record;
+    Outcome outcome;
     record.entry.start = std::time(nullptr);
-    g_lastError.clear();
-    const int status = RunRecorded(o, code, flags, record);
+    ClearLastReport();
+    const int status = RunRecorded(o, code, flags, record, outcome);
     // The demo's scratch run keeps no journal.
-    if (o.command == Command::Demo || record.journal.empty()) return status;
+    if (o.command == Command::Demo) return status;
     JournalEntry& e = record.entry;
     e.end = std::time(nullptr);
-    e.command = CommandWord(o.command);
-    if (o.autoExport) e.command += " --auto";
-    if (o.command == Command::Function || o.command == Command::Op)
-        e.command += " " + std::to_string(o.number);
+    e.command = JournalCommand(o);
     e.status = status;
     if (!o.configPath.empty()) e.config = AbsolutePath(o.configPath);
     e.version = SKALNIX_VERSION;
-    e.error = !g_lastError.empty() ? g_lastError : record.driverError;
+    e.error = !LastReport().empty() ? LastReport() : record.driverError;
     std::string error;
-    // A journal that cannot be written is told, but the run's status stays the run's.
-    if (!AppendJournalLine(record.journal, FormatJournalLine(e), kJournalBound, error))
+    // A journal or summary that cannot be written is told, but the run's status stays the
+    // run's.
+    if (!record.journal.empty() &&
+        !AppendJournalLine(record.journal, FormatJournalLine(e), kJournalBound, error))
         std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+    if (!o.jsonPath.empty()) {
+        RunReport report;
+        report.entry = e;
+        report.summary = outcome.summarised ? &outcome.summary : nullptr;
+        report.unreadable = outcome.unreadable;
+        report.exportFile = outcome.exportFile;
+        report.dryRun = o.dryRun;
+        report.scratchDir = outcome.scratchDir;
+        if (!WriteJsonFile(o.jsonPath, SummaryJson(report), error))
+            std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+    }
     return status;
 }
 

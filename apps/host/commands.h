@@ -11,6 +11,8 @@ enum ExitStatus {
     kExitUsage = 2,        // usage or configuration error
     kExitNoDriver = 3,     // the driver could not be loaded or the operation not run
     kExitIncomplete = 4,   // the export ended, but not every goods for the scale reached it
+    kExitNoConnectionTest = 5,  // test: the scale series has no connection test
+    kExitFindings = 6,     // check: the configuration or the goods need mending
     kExitTimedOut = 124,   // stopped because --timeout passed
     kExitHungUp = 129,     // stopped by SIGHUP
     kExitInterrupted = 130,// stopped with Ctrl-C
@@ -18,6 +20,8 @@ enum ExitStatus {
 };
 
 int RunInfo(const Options& options);
+// Checks a configuration and the goods of its kasa.exp without exporting.
+int RunCheck(const Options& options);
 // Runs one operation code with flags (export, test, function, op).
 int RunOperation(const Options& options, int code, int flags);
 

@@ -1,6 +1,5 @@
 #include "demo.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "commands.h"
 #include "hostos.h"
+#include "scratch.h"
 #include "targodll.h"
 
 namespace host {
@@ -21,20 +21,6 @@ std::string FirstFile(const std::vector<std::string>& candidates) {
     std::error_code ec;
     for (const auto& path : candidates)
         if (!path.empty() && fs::is_regular_file(path, ec)) return path;
-    return std::string();
-}
-
-// A new directory under the system's temporary directory; "" when none could be made.
-std::string MakeScratchDir() {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return std::string();
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path dir =
-            base / ("skalnix-demo-" + std::to_string((stamp + attempt) % 1000000000));
-        if (fs::create_directory(dir, ec)) return dir.string();
-    }
     return std::string();
 }
 
@@ -83,7 +69,7 @@ int RunDemo(const Options& options) {
                      files.sampleGoods.empty() ? "kasa.exp" : "dibalcom.exe");
         return kExitUsage;
     }
-    const std::string dir = MakeScratchDir();
+    const std::string dir = MakeScratchDir("skalnix-demo");
     std::error_code ec;
     const fs::path root(dir);
     if (dir.empty() || !fs::create_directory(root / "exchange", ec) ||

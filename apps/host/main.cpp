@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     }
     switch (options.command) {
         case Command::Info: return RunInfo(options);
+        case Command::Check: return RunCheck(options);
         case Command::Export: return RunOperation(options, options.autoExport ? TARGO_OP_AUTO_EXPORT : TARGO_OP_EXPORT, 0);
         case Command::Test: return RunOperation(options, TARGO_OP_CONNECTION_TEST, 0);
         case Command::Function: return RunOperation(options, TARGO_OP_ADDITIONAL_FUNCTION, options.number);

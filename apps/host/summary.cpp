@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -106,13 +107,15 @@ std::string Show(const std::string& cp1250) {
 
 void PrintGroup(std::FILE* out, const char* title, const GoodsGroup& group) {
     std::fprintf(out, "  %s: %zu\n", title, group.count);
-    for (const GoodsRef& g : group.first) {
+    // The printed summary names a few; the JSON summary lists them all.
+    const size_t named = std::min<size_t>(group.first.size(), kNamedPerGroup);
+    for (size_t i = 0; i < named; ++i) {
+        const GoodsRef& g = group.first[i];
         std::fprintf(out, "    PLU %s  %s  %s  %s%s%s\n", Show(g.plu).c_str(), Show(g.code).c_str(),
                      Show(g.action).c_str(), Show(g.name).c_str(), g.reason.empty() ? "" : "  -- ",
                      g.reason.c_str());
     }
-    if (group.count > group.first.size())
-        std::fprintf(out, "    ... and %zu more\n", group.count - group.first.size());
+    if (group.count > named) std::fprintf(out, "    ... and %zu more\n", group.count - named);
 }
 
 // Counts one line of wynik.exp by its action.

@@ -21,11 +21,14 @@ struct GoodsRef {
     std::string reason;             // UTF-8: what the driver showed about the goods, if anything
 };
 
-// How many goods fell into one outcome, and the first few of them.
+// How many goods fell into one outcome, and the first of them up to the summary's limit.
 struct GoodsGroup {
     size_t count = 0;
     std::vector<GoodsRef> first;
 };
+
+// Goods the printed summary names per outcome.
+inline constexpr size_t kNamedPerGroup = 5;
 
 // What the summary needs to know of the export's settings and window.
 struct SummaryInput {
@@ -37,7 +40,7 @@ struct SummaryInput {
     bool oneLinePerGoods = false;           // series A, K and M write one record line a goods
     bool seriesM = false;                   // series M: record 22 with its narrower fields
     const std::vector<WindowLine>* window = nullptr;  // the driver's lines, for the reasons
-    size_t listLimit = 5;                   // goods named per outcome
+    size_t listLimit = 5;                   // goods kept per outcome (SIZE_MAX: every one)
 };
 
 struct ExportSummary {

@@ -86,6 +86,10 @@ OperationWindow::OperationWindow(std::FILE* out, bool terminal, bool color, int 
 
 void OperationWindow::Print(const WindowLine& line) {
     const std::string text = FormatLine(line, width_, color_);
+    if (stamp_) {
+        std::fputs(stamp_().c_str(), out_);
+        std::fputc(' ', out_);
+    }
     std::fputs(text.c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);

@@ -33,7 +33,7 @@ public:
     // `terminal`: replace lines in place with cursor movements; otherwise a replacement is
     // printed as a new line. Either way a stage's line is printed again only when what it shows
     // changed, and a stage's updates are held back to a few per second (a terminal repaints
-    // more often than a file or pipe gets lines); the last value held back is printed when the
+    // more often than a file or pipe, which gets at most a line in five seconds); the last value held back is printed when the
     // stage ends or Finish() is called. `width` is the layout width, `screenColumns` the
     // terminal's.
     OperationWindow(std::FILE* out, bool terminal, bool color, int width, int screenColumns,
@@ -44,12 +44,15 @@ public:
     // Prints the update held back, if any; call when the operation ends.
     void Finish();
 
+    // Each printed line starts with `stamp()` and a blank (the time, for a file read later).
+    void StampLines(std::function<std::string()> stamp) { stamp_ = std::move(stamp); }
+
     // The window's content as the host keeps it (a replacement overwrites the last line).
     const std::vector<WindowLine>& Lines() const { return lines_; }
     int ErrorLines() const { return errors_; }
 
     // The shortest time between two prints of one stage's updates.
-    static constexpr std::chrono::milliseconds kPlainInterval{500};
+    static constexpr std::chrono::milliseconds kPlainInterval{5000};
     static constexpr std::chrono::milliseconds kTerminalInterval{50};
 
 private:
@@ -62,6 +65,7 @@ private:
     int width_;
     int screenColumns_;
     WindowClock clock_;
+    std::function<std::string()> stamp_;
     int lastRows_ = 0;  // terminal rows taken by the last printed line
     int errors_ = 0;
     std::vector<WindowLine> lines_;

@@ -266,6 +266,14 @@ TEST(HostCli, ParsesCommandsAndRejectsBadUseWithASuggestion) {
         {{"export", "--timeout", "soon"}, false, Command::None, 0, "'soon'"},
         {{"info", "--timeout", "5"}, false, Command::Info, 0, "--timeout"},
         {{}, false, Command::None, 0, "no command"},
+        {{"check", "--config", "x.ini"}, true, Command::Check, 0, ""},
+        {{"export", "--dry-run", "--json", "-"}, true, Command::Export, 0, ""},
+        {{"op", "-3", "--json", "out.json"}, true, Command::Op, -3, ""},
+        {{"test", "--dry-run"}, false, Command::Test, 0, "--dry-run belongs to export"},
+        {{"check", "--json", "x.json"}, false, Command::Check, 0, "--json belongs to"},
+        {{"info", "--json", "-"}, false, Command::Info, 0, "--json belongs to"},
+        {{"export", "--json="}, false, Command::None, 0, "--json expects a file"},
+        {{"check", "--journal", "j"}, false, Command::Check, 0, "--journal belongs to"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"skalnix-host"};

@@ -4,8 +4,6 @@
 
 #include <chrono>
 
-
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,67 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "process.h"
+#include "host_fixture.h"
+
+using namespace e2e_host;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string kExamples = SKALNIX_EXAMPLES_DIR;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class HostProcess : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("skalnix_host_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "exchange");
-        fs::create_directories(dir_ / "dibalcom");
-        fs::copy_file(kExamples + "/kasa.exp", dir_ / "exchange" / "kasa.exp");
-        fs::copy_file(SKALNIX_DIBALCOM_EXE, dir_ / "dibalcom" / "dibalcom.exe");
-        // The examples' relative paths are taken from the file's directory: a copy beside
-        // exchange/ and dibalcom/ finds them.
-        for (const char* ini : {"file-export.ini", "serial-export.ini"})
-            fs::copy_file(kExamples + "/" + ini, dir_ / ini);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
-    std::string Example(const std::string& ini) const { return (dir_ / ini).string(); }
-
-    // The file-export example without its weighted-code templates: its weighted goods are
-    // kept back for want of a template.
-    fs::path ConfigWithoutTemplates() const {
-        std::istringstream example(ReadFile(Example("file-export.ini")));
-        const fs::path ini = dir_ / "no-templates.ini";
-        std::ofstream config(ini);
-        for (std::string line; std::getline(example, line);)
-            if (line.rfind("templates", 0) != 0) config << line << "\n";
-        return ini;
-    }
-
-    e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
-        request.args = {SKALNIX_HOST_EXE};
-        request.args.insert(request.args.end(), args.begin(), args.end());
-        if (request.workDir.empty()) request.workDir = dir_.string();
-        return e2e::Run(request);
-    }
-
-    fs::path dir_;
-};
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST_F(HostProcess, InfoListsEveryParameterAndTheAdditionalFunction) {
     const auto r = Host({"info"});
@@ -169,7 +111,7 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
     const auto r = Host({"export", "--config", ini.string()});
     ASSERT_EQ(r.exitCode, 4) << r.out << r.err;
     std::vector<std::string> lines;
-    std::istringstream out(r.out);
+    std::istringstream out(Unstamped(r.out));
     for (std::string line; std::getline(out, line);) lines.push_back(line);
     const auto stage = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("  - towary pominięte:", 0) == 0 && l.back() == '7';
@@ -184,7 +126,7 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
         EXPECT_EQ(stage[static_cast<std::ptrdiff_t>(i) + 1],
                   std::string("W ...PLU: ") + keptBack[i] +
                       " (brak szablonów kodów ważonych w konfiguracji)");
-    EXPECT_FALSE(Contains(r.out, "\nE ")) << r.out;
+    EXPECT_FALSE(Contains(Unstamped(r.out), "\nE ")) << r.out;
     EXPECT_TRUE(Contains(r.out, "  - do wysłania:")) << r.out;
 
     EXPECT_EQ(ReadFile(dir_ / "exchange" / "wynik.exp"), "PLU;6;106;123;DOD\r\n");
@@ -225,7 +167,7 @@ TEST_F(HostProcess, LanguageComesFromLangThenTheIniThenTheLocale) {
         request.environment = c.env;
         const auto r = Host(args, request);
         SCOPED_TRACE(r.out + r.err);
-        ASSERT_EQ(r.exitCode, 0);
+        ASSERT_EQ(r.exitCode, kNoConnectionTest);
         EXPECT_TRUE(Contains(r.out, c.shown));
     }
 
@@ -278,7 +220,7 @@ TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
 TEST_F(HostProcess, EnglishTranslationReachesTheDriver) {
     const std::string lang = kExamples + "/lang/en.ini";
     const auto test = Host({"test", "--lang", lang});
-    ASSERT_EQ(test.exitCode, 0) << test.err;
+    ASSERT_EQ(test.exitCode, kNoConnectionTest) << test.err;
     EXPECT_TRUE(Contains(test.out, "The scale does not support the connection test!"));
 
     const auto info = Host({"info", "--lang", lang});
@@ -908,40 +850,6 @@ TEST_F(HostProcess, SetupFaultsEndWithStatusTwoBeforeTheDriverRuns) {
 
 namespace {
 
-const char* const kJournalKeys[] = {"start",   "end",      "command", "status",
-                                    "config",  "exchange", "driver",  "version",
-                                    "goods",   "sent",     "written", "without_record",
-                                    "kept_back", "not_reported", "error"};
-
-// The lines of a journal, each split into its fields; a line that is not whole (its fields
-// not the journal's, in their order) fails the test.
-std::vector<std::map<std::string, std::string>> JournalLines(const fs::path& path) {
-    std::vector<std::map<std::string, std::string>> lines;
-    const std::string text = ReadFile(path);
-    EXPECT_TRUE(text.empty() || text.back() == '\n') << "a line was cut";
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::map<std::string, std::string> fields;
-        std::istringstream parts(line);
-        size_t index = 0;
-        for (std::string part; std::getline(parts, part, '\t'); ++index) {
-            const size_t eq = part.find('=');
-            EXPECT_TRUE(index < std::size(kJournalKeys) && eq != std::string::npos &&
-                        part.substr(0, eq) == kJournalKeys[index])
-                << "field " << index << " of: " << line;
-            if (eq != std::string::npos) fields[part.substr(0, eq)] = part.substr(eq + 1);
-        }
-        EXPECT_EQ(index, std::size(kJournalKeys)) << line;
-        lines.push_back(std::move(fields));
-    }
-    return lines;
-}
-
-bool IsIsoTime(const std::string& text) {
-    static const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
-    return std::regex_match(text, iso);
-}
-
 // A good export, one that keeps goods back and runs that fail before or at the driver each
 // leave one line that says what happened, with the times and the summary's counts.
 TEST_F(HostProcess, JournalLineTellsWhatEachRunCameTo) {
@@ -963,7 +871,8 @@ TEST_F(HostProcess, JournalLineTellsWhatEachRunCameTo) {
          "--set: DibalSeria = \"Z\" is not a choice"},
         {"no driver", {"function", "0", "--config", serial, "--driver", "missing.so"},
          "function 0", 3, "- - - - - -", ""},
-        {"connection test", {"test", "--config", serial}, "test", 0, "- - - - - -", ""},
+        {"connection test", {"test", "--config", serial}, "test", kNoConnectionTest,
+         "- - - - - -", ""},
     };
     const fs::path journal = dir_ / "exchange" / "skalnix-host.journal";
     for (const auto& c : cases) {
@@ -1059,7 +968,7 @@ TEST_F(HostProcess, JournalThatIsNoFileIsToldAndTheRunEndsAsItWould) {
         request.timeoutMs = 10000;
         const auto r = Host({"test", "--config", Example("file-export.ini")}, request);
         ASSERT_FALSE(r.timedOut) << "waited on the journal";
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_EQ(r.exitCode, kNoConnectionTest) << r.out << r.err;
         EXPECT_TRUE(Contains(r.err, "skalnix-host: warning: ") &&
                     Contains(r.err, journal.string()))
             << r.err;
@@ -1075,7 +984,7 @@ TEST_F(HostProcess, JournalPastItsBoundStartsAnewKeepingOneGeneration) {
     std::ofstream(journal, std::ios::binary) << filler;
     std::ofstream(journal.string() + ".1", std::ios::binary) << "the oldest generation\n";
     const auto r = Host({"test", "--config", Example("file-export.ini")});
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.exitCode, kNoConnectionTest) << r.out << r.err;
     EXPECT_EQ(ReadFile(journal.string() + ".1"), filler);
     ASSERT_EQ(JournalLines(journal).size(), 1u);
     EXPECT_EQ(JournalLines(journal)[0]["command"], "test");

@@ -81,7 +81,7 @@ struct FakeClock {
     void Advance(int ms) { now += std::chrono::milliseconds(ms); }
 };
 
-TEST_F(WindowOutput, PlainOutputPrintsAStageOnlyWhenItChangesAndAtMostTwiceASecond) {
+TEST_F(WindowOutput, PlainOutputPrintsAStageOnlyWhenItChangesAndAtMostOnceInFiveSeconds) {
     // Each step: milliseconds to wait, then 'A'dd, 'R'eplace or 'F'inish with the text.
     struct Step {
         int waitMs;
@@ -94,17 +94,17 @@ TEST_F(WindowOutput, PlainOutputPrintsAStageOnlyWhenItChangesAndAtMostTwiceASeco
         std::vector<Step> steps;
         std::string expected;
     } cases[] = {
-        {"updates within half a second are held; the last one shows when the stage ends",
+        {"updates within five seconds are held; the last one shows when the stage ends",
          {{0, 'A', TARGO_MSG_INFO, "Stage:\x01" "0"},
-          {100, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
-          {100, 'R', TARGO_MSG_INFO, "Stage:\x01" "2"},
+          {1000, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
+          {3900, 'R', TARGO_MSG_INFO, "Stage:\x01" "2"},
           {0, 'A', TARGO_MSG_INFO, "Next"}},
          "  Stage:           0\n  Stage:           2\n  Next\n"},
-        {"an update after half a second shows at once; repeating a value shows nothing",
+        {"an update after five seconds shows at once; repeating a value shows nothing",
          {{0, 'A', TARGO_MSG_INFO, "Stage:\x01" "0"},
-          {600, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
-          {600, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
-          {600, 'F', 0, ""}},
+          {5000, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
+          {6000, 'R', TARGO_MSG_INFO, "Stage:\x01" "1"},
+          {6000, 'F', 0, ""}},
          "  Stage:           0\n  Stage:           1\n"},
         {"a new stage or kind in the same line shows at once",
          {{0, 'A', TARGO_MSG_INFO, "Stage:\x01" "0"},
@@ -137,13 +137,32 @@ TEST_F(WindowOutput, PlainOutputPrintsAStageOnlyWhenItChangesAndAtMostTwiceASeco
     }
 }
 
+// A file read in the morning tells when each stage line was written; a waiting stage counting
+// every second leaves a line in five seconds.
+TEST_F(WindowOutput, StampedLinesCarryTheirTimeAndAWaitGivesALineInFiveSeconds) {
+    FakeClock clock;
+    int seconds = 0;
+    OperationWindow w(file_, false, false, 20, 80, clock.Source());
+    w.StampLines([&] { return "t" + std::to_string(seconds); });
+    w.Add(TARGO_MSG_INFO, "Wait:\x01" "0");
+    for (seconds = 1; seconds <= 12; ++seconds) {
+        clock.Advance(1000);
+        w.Replace(TARGO_MSG_INFO, "Wait:\x01" + std::to_string(seconds));
+    }
+    --seconds;
+    w.Add(TARGO_MSG_ERROR, "Stopped");
+    EXPECT_EQ(Printed(),
+              "t0   Wait:            0\nt5   Wait:            5\nt10   Wait:           10\n"
+              "t12   Wait:           12\nt12 E Stopped\n");
+}
+
 TEST_F(WindowOutput, AMillionCounterUpdatesToAFileGiveTensOfLines) {
     FakeClock clock;
     OperationWindow w(file_, false, false, 40, 80, clock.Source());
     w.Add(TARGO_MSG_INFO, "Reading:\x01" "0");
-    // A million updates spread over ten seconds.
+    // A million updates spread over a hundred seconds.
     for (int i = 1; i <= 1000000; ++i) {
-        if (i % 100 == 0) clock.Advance(1);
+        if (i % 100 == 0) clock.Advance(10);
         w.Replace(TARGO_MSG_INFO, "Reading:\x01" + std::to_string(i));
     }
     w.Replace(TARGO_MSG_INFO, "Reading:\x01" "OK");

@@ -43,7 +43,9 @@ registered=$(bash -c "source '$script'" 2>&1 | head -n 1)
 [[ $registered == "complete -F _skalnix_host skalnix-host" ]] ||
   { echo "not registered: $registered"; exit 1; }
 
-check "skalnix-host " "demo export function help info op test"
+check "skalnix-host " "check demo export function help info op test"
+check "skalnix-host export --j" "--journal --json"
+check "skalnix-host export --dr" "--driver --dry-run"
 check "skalnix-host ex" "export"
 check "skalnix-host --config shop.ini ex" "export"
 check "skalnix-host export --re" "--refuse-save"
