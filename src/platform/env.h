@@ -1,7 +1,7 @@
 // The operating system as one object: files, directories, processes, the serial port, the
 // registry, the message box, the clock and sleeping. The driver reaches the system only through
-// env(); the default object does the real calls, one implementation per system (PosixEnv in
-// posix.cpp, WindowsEnv in win32.cpp). Every call that can fail and has nothing else to say
+// env(); the default object does the real calls, one implementation per system (SystemEnv,
+// system_env.h, defined in posix.cpp or win32.cpp). Every call that can fail and has nothing else to say
 // answers a Status; a query (FileExists, FindFiles, ShortPathName, ReadRegistryString) answers
 // what it found, nothing being a normal answer. Tests put an EnvWrapper in its place that
 // overrides only what they need, for example a clock that jumps instead of waiting. Paths and
