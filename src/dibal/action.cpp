@@ -77,17 +77,6 @@ void SkalnixAction::RunAdditionalFunction(int number) {
     ReleaseDriverDir();
 }
 
-namespace {
-
-// The system's own words at the end of a platform failure ("... \"path\": reason").
-std::string SystemReason(const platform::Status& status) {
-    const std::string& message = status.message();
-    const std::size_t at = message.rfind("\": ");
-    return at == std::string::npos ? message : message.substr(at + 3);
-}
-
-}  // namespace
-
 void SkalnixAction::LockDriverDir() {
     if (driverDirLock_) return;
     const std::string path = DriverFile("dibal.lck");
@@ -97,7 +86,7 @@ void SkalnixAction::LockDriverDir() {
         if (!status)
             throw Exception(DriverText("SkalnixALockExceptio",
                                        "Nie można zablokować katalogu DibalCom: ") +
-                            path + " (" + SystemReason(status) + ")");
+                            path + " (" + status.reason() + ")");
         if (lock) {
             driverDirLock_ = std::move(lock);
             if (seconds > 1) SetStageType(stageDone);

@@ -126,12 +126,12 @@ void SkalnixAction::Execute(const std::string& command) {
         taken = WaitForFile(commandPath, true);
     } catch (...) {
         pendingCommand_.clear();
-        platform::env().DeleteFile(commandPath);
+        static_cast<void>(platform::env().DeleteFile(commandPath));  // the failure goes on as it is
         throw;
     }
     pendingCommand_.clear();
     if (!taken) {
-        platform::env().DeleteFile(commandPath);
+        static_cast<void>(platform::env().DeleteFile(commandPath));  // the stop is what is reported
         throw Exception(DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
     }
 }

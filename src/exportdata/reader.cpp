@@ -15,6 +15,7 @@
 #include "tools/archive_copy.h"
 #include "tools/ltools.h"
 #include "tools/progress.h"
+#include "tools/progress_pacer.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ std::string JoinFields(TLJWords& words, int from, int to) {
     return text;
 }
 
-// About one second (0.0000116 of a day) between progress updates and pauses.
-constexpr std::int64_t kPauseIntervalMicros = 1002240;
-constexpr int kLinesPerClockCheck = 32;
+// A line takes about a microsecond.
+using LinePacer = ProgressPacer<32>;
 
 // The per-line work: everything one line of the file adds to the buffer.
 class ExportLineParser {
@@ -112,8 +112,7 @@ void CountLines(BlockLineReader& reader, ArchiveCopy* archive, TLProgress* opera
                 int& lines, int& goods) {
     std::string_view line;
     lines = goods = 0;
-    platform::Env& os = platform::env();
-    std::int64_t last = os.NowMicros();
+    LinePacer pacer(kPauseIntervalMicros);
     const char* runBegin = nullptr;  // the CR LF lines not yet given to the archive
     const char* runEnd = nullptr;
     auto flush = [&] {
@@ -130,13 +129,7 @@ void CountLines(BlockLineReader& reader, ArchiveCopy* archive, TLProgress* opera
         }
         ++lines;
         // A long first pass still lets the user (or the host's time limit) stop the export.
-        if (operation && lines % kLinesPerClockCheck == 0) {
-            const std::int64_t now = os.NowMicros();
-            if (now - last > kPauseIntervalMicros) {
-                last = now;
-                operation->CheckStop();
-            }
-        }
+        if (operation && pacer.Due(lines)) operation->CheckStop();
         if (archive) {
             const char* const lineEnd = line.data() + line.size();
             if (!crlf) {
@@ -200,21 +193,15 @@ void KSExpBuf::ReadFromFile(const std::string& path, bool sort, int archiveKind)
         towary.Reserve(static_cast<int>(
             std::min<long long>(INT_MAX, static_cast<long long>(towary.GetCount()) + goods)));
 
-        platform::Env& os = platform::env();
-        std::int64_t last = os.NowMicros();
+        LinePacer pacer(kPauseIntervalMicros);
         std::string_view line;
         for (int i = 0; i < lines && reader.Next(line); ++i) {
-            // The clock is asked every few lines only: a line takes about a microsecond.
-            if (i % kLinesPerClockCheck == 0) {
-                const std::int64_t now = os.NowMicros();
-                if (now - last > kPauseIntervalMicros) {
-                    last = now;
-                    if (operation_) {
-                        operation_->SetProgress(i);
-                        operation_->CheckStop();
-                    }
-                    os.SleepMs(20);  // lets the host's window breathe
+            if (pacer.Due(i)) {
+                if (operation_) {
+                    operation_->SetProgress(i);
+                    operation_->CheckStop();
                 }
+                platform::env().SleepMs(20);  // lets the host's window breathe
             }
             try {
                 parser.Parse(line);

@@ -5,6 +5,7 @@
 #include "exportdata/ksexpbuf.h"
 #include "platform/env.h"
 #include "tools/progress.h"
+#include "tools/progress_pacer.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ bool NormaliseCode(std::string& code, bool stripZeros, std::string& key) {
     }
     return true;
 }
-
-// Progress at most about every 0.86 s (0.00001 of a day).
-class ProgressTimer {
-public:
-    bool Due() {
-        const std::int64_t now = platform::env().NowMicros();
-        if (now - last_ <= 864000) return false;
-        last_ = now;
-        return true;
-    }
-
-private:
-    std::int64_t last_ = platform::env().NowMicros();
-};
 
 }  // namespace
 
@@ -98,9 +85,9 @@ void KSExpBuf::ComparePLUSets(bool stripZeros) {
     KSTowRec a, b;
     std::string code, key, additional;
     int step = 1;
-    ProgressTimer timer;
+    ProgressPacer<> pacer(kProgressIntervalMicros);
     auto report = [&] {
-        if (timer.Due() && operation_) operation_->SetProgress(step);
+        if (pacer.Due(step) && operation_) operation_->SetProgress(step);
         ++step;
     };
     for (int d = 0; d < dodinfo.GetCount(); ++d) {

@@ -14,6 +14,7 @@
 #include "targodll.h"
 #include "tools/ltools.h"
 #include "tools/progress.h"
+#include "tools/progress_pacer.h"
 
 namespace {
 
@@ -69,12 +70,10 @@ private:
 
 }  // namespace
 
-constexpr int kRowsPerClockCheck = 32;
-
 void KSExpBuf::ZapiszWynikEksp(const std::string& path) {
     const int n = towary.GetCount();
-    platform::Env& os = platform::env();
-    std::int64_t last = os.NowMicros();
+    // A row takes well under a microsecond.
+    ProgressPacer<32> pacer(kProgressIntervalMicros);
     if (operation_)
         operation_->StartStage(
             expbuftext::Get(lg_, "ufZapiszWyksactionMsgAdd", "Zapis wyniku eksportu:"),
@@ -98,14 +97,7 @@ void KSExpBuf::ZapiszWynikEksp(const std::string& path) {
     try {
         ResultLines lines(result.File());
         for (int i = 0; i < n; ++i) {
-            // The clock is asked every few rows only: a row takes well under a microsecond.
-            if (i % kRowsPerClockCheck == 0) {
-                const std::int64_t now = os.NowMicros();
-                if (now - last > 864000) {
-                    last = now;
-                    if (operation_) operation_->SetProgress(i + 1);
-                }
-            }
+            if (pacer.Due(i) && operation_) operation_->SetProgress(i + 1);
             // Only the columns the line needs are read.
             const int orgStatus = towary.GetInt(i, colOrgStatus);
             const int plu = towary.GetInt(i, colPlu);

@@ -1,8 +1,11 @@
 // The operating system as one object: files, directories, processes, the serial port, the
 // registry, the message box, the clock and sleeping. The driver reaches the system only through
-// env(); the default object does the real calls (posix.cpp / win32.cpp). Tests put an EnvWrapper
-// in its place that overrides only what they need, for example a clock that jumps instead of
-// waiting. Paths and texts are Windows-1250 byte strings (the Windows build uses the ANSI API).
+// env(); the default object does the real calls, one implementation per system (SystemEnv,
+// system_env.h, defined in posix.cpp or win32.cpp). Every call that can fail and has nothing else to say
+// answers a Status; a query (FileExists, FindFiles, ShortPathName, ReadRegistryString) answers
+// what it found, nothing being a normal answer. Tests put an EnvWrapper in its place that
+// overrides only what they need, for example a clock that jumps instead of waiting. Paths and
+// texts are Windows-1250 byte strings (the Windows build uses the ANSI API).
 #pragma once
 
 #include <cstddef>
@@ -94,7 +97,7 @@ public:
     // Renames; fails when `to` exists.
     virtual Status RenameFile(const std::string& from, const std::string& to) = 0;
     // Moves `from` over `to` in one step: no moment exists without a file at `to`. A failure
-    // says whether it was the target that stood in the way (Status::TargetInTheWay).
+    // says whether it was the target that stood in the way (StatusCode::kTargetInTheWay).
     virtual Status ReplaceFile(const std::string& from, const std::string& to) = 0;
     // Creates `path` as a new file (fails when it exists) and writes `data` into it.
     virtual Status CreateNewFile(const std::string& path, const std::string& data) = 0;
@@ -105,7 +108,7 @@ public:
     virtual std::vector<std::string> FindFiles(const std::string& pattern,
                                                bool plainFilesOnly) = 0;
     // Opens the file at `path` (never a directory); the status names the path on failure. With
-    // FileMode::CreateNew a failure because something is at the path is TargetInTheWay.
+    // FileMode::CreateNew a failure because something is at the path is kTargetInTheWay.
     virtual Status OpenFile(const std::string& path, FileMode mode,
                             std::unique_ptr<File>& file) = 0;
     // Takes the exclusive lock of the file at `path` (created empty when missing) without
@@ -152,7 +155,7 @@ public:
 // that two processes writing the same file never write into each other's temporary file.
 std::string TemporaryPathFor(const std::string& path);
 
-// The operating system itself.
+// The operating system itself (defined by the system's implementation).
 Env& DefaultEnv();
 // The object the driver uses now: DefaultEnv() unless a ScopedEnv is alive.
 Env& env();

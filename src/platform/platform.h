@@ -42,4 +42,6 @@ void* OwnerWindow();
 using MessageBoxRoute = void (*)(void* context, const std::string& text,
                                  const std::string& caption);
 void SetMessageBoxRoute(MessageBoxRoute route, void* context);
+// Hands a message box's text to the route set last, if any (the POSIX message box).
+void RouteMessage(const std::string& text, const std::string& caption);
 }  // namespace platform

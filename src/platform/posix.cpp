@@ -1,4 +1,4 @@
-// The POSIX implementation of the operating-system layer.
+// The POSIX implementation of the operating-system layer (SystemEnv and the stream openers).
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -25,7 +25,8 @@
 
 #include "platform/cp1250_table.h"
 #include "platform/cp1250_text.h"
-#include "platform/os.h"
+#include "platform/stream_file.h"
+#include "platform/system_env.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -79,31 +80,36 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // The one translation of a failed POSIX call: what was attempted, on which path, and the
 // system's own text for errno.
 Status PosixError(const char* what, const std::string& path, int error) {
-    return Status::Error(std::string(what) + " \"" + path + "\": " + std::strerror(error));
+    return Status::Error(what, path, std::strerror(error));
 }
 
-}  // namespace
-
-bool IsPathSeparator(char c) { return c == '/'; }
-
-namespace os {
-
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return StatPath(path, st) && S_ISREG(st.st_mode);
-}
-
-bool DirectoryExists(const std::string& path) {
+bool IsDirectory(const std::string& path) {
     struct stat st;
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
-bool PathExists(const std::string& path) {
+}  // namespace
+
+Env& DefaultEnv() {
+    static SystemEnv env;
+    return env;
+}
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+bool SystemEnv::FileExists(const std::string& path) {
+    struct stat st;
+    return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool SystemEnv::DirectoryExists(const std::string& path) { return IsDirectory(path); }
+
+bool SystemEnv::PathExists(const std::string& path) {
     struct stat st;
     return StatPath(path, st);
 }
 
-Status CreateDirectories(const std::string& path) {
+Status SystemEnv::CreateDirectories(const std::string& path) {
     if (path.empty()) return PosixError("Cannot create directory", path, ENOENT);
     if (DirectoryExists(path)) return Status();
     // Create every prefix that ends before a separator, then the whole path.
@@ -117,14 +123,14 @@ Status CreateDirectories(const std::string& path) {
     return DirectoryExists(path) ? Status() : PosixError("Cannot create directory", path, ENOTDIR);
 }
 
-Status DeleteFile(const std::string& path) {
+Status SystemEnv::DeleteFile(const std::string& path) {
     if (path.empty()) return PosixError("Cannot delete file", path, ENOENT);
     if (DirectoryExists(path)) return PosixError("Cannot delete file", path, EISDIR);
     if (::unlink(OsName(path).c_str()) != 0) return PosixError("Cannot delete file", path, errno);
     return Status();
 }
 
-Status RenameFile(const std::string& from, const std::string& to) {
+Status SystemEnv::RenameFile(const std::string& from, const std::string& to) {
     if (from.empty() || !PathExists(from)) return PosixError("Cannot rename file", from, ENOENT);
     if (to.empty() || PathExists(to)) return PosixError("Cannot rename file to", to, EEXIST);
     if (::rename(OsName(from).c_str(), OsName(to).c_str()) != 0)
@@ -134,18 +140,16 @@ Status RenameFile(const std::string& from, const std::string& to) {
 
 // rename(2) replaces the target atomically. A failure is the target's when the source is
 // there and something at the target refused to go (a directory, a busy or protected entry).
-Status ReplaceFile(const std::string& from, const std::string& to) {
+Status SystemEnv::ReplaceFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return PosixError("Cannot rename file", from, ENOENT);
     if (::rename(OsName(from).c_str(), OsName(to).c_str()) == 0) return Status();
     const int error = errno;
-    if (PathExists(from) && PathExists(to)) {
-        Status failed = PosixError("Cannot replace file", to, error);
-        return Status::Error(failed.message(), true);
-    }
+    if (PathExists(from) && PathExists(to))
+        return PosixError("Cannot replace file", to, error).WithCode(StatusCode::kTargetInTheWay);
     return PosixError("Cannot rename file", from, error);
 }
 
-Status CreateNewFile(const std::string& path, const std::string& data) {
+Status SystemEnv::CreateNewFile(const std::string& path, const std::string& data) {
     if (path.empty()) return PosixError("Cannot create file", path, ENOENT);
     const std::string osPath = OsName(path);
     const int fd = ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -159,7 +163,8 @@ Status CreateNewFile(const std::string& path, const std::string& data) {
     return Status();
 }
 
-std::vector<std::string> FindFiles(const std::string& pattern, bool plainFilesOnly) {
+std::vector<std::string> SystemEnv::FindFiles(const std::string& pattern,
+                                              bool plainFilesOnly) {
     std::vector<std::string> names;
     std::string dir, mask;
     SplitPath(pattern, dir, mask);
@@ -185,7 +190,9 @@ std::vector<std::string> FindFiles(const std::string& pattern, bool plainFilesOn
     return names;
 }
 
-std::string ShortPathName(const std::string& path) { return PathExists(path) ? path : std::string(); }
+std::string SystemEnv::ShortPathName(const std::string& path) {
+    return PathExists(path) ? path : std::string();
+}
 
 namespace {
 
@@ -227,8 +234,8 @@ void Report(int fd, int kind, int value) {
 // Double fork: the intermediate child exits at once and is reaped here, the program itself is
 // adopted by init, so nothing is left for the driver to wait for. A close-on-exec pipe carries
 // the program's number and, when the exec fails, the reason.
-Status StartProgram(const std::string& program, const std::string& workDir,
-                    std::unique_ptr<StartedProgram>* started) {
+Status SystemEnv::StartProgram(const std::string& program, const std::string& workDir,
+                               std::unique_ptr<StartedProgram>* started) {
     if (started) started->reset();
     if (program.empty()) return PosixError("Cannot start program", program, ENOENT);
     // A relative program name means the driver's current directory, not the new working one.
@@ -311,10 +318,6 @@ Status StartProgram(const std::string& program, const std::string& workDir,
     return Status();
 }
 
-bool IsWindowsNT() { return true; }
-
-unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
-
 namespace {
 
 class PosixFileLock : public FileLock {
@@ -328,7 +331,7 @@ private:
 
 }  // namespace
 
-Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
+Status SystemEnv::TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
     // Read-only: flock needs no more, and a lock file another user created (mode 0644) must
     // lock as well as one's own.
@@ -349,20 +352,24 @@ Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
 }
 
 
-std::int64_t NowMicros() {
+bool SystemEnv::IsWindowsNT() { return true; }
+
+unsigned long SystemEnv::ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+std::int64_t SystemEnv::NowMicros() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-void SleepMs(int milliseconds) {
+void SystemEnv::SleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
     timespec request{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     while (::nanosleep(&request, &request) != 0 && errno == EINTR) {
     }
 }
 
-LocalTime LocalNow() {
+LocalTime SystemEnv::LocalNow() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     const time_t seconds = ts.tv_sec;
@@ -378,8 +385,6 @@ LocalTime LocalNow() {
     t.millisecond = static_cast<int>(ts.tv_nsec / 1000000);
     return t;
 }
-
-}  // namespace os
 
 void AdviseLargeBlock(void* address, std::size_t size) {
     // Whole 2 MiB pages inside the block may be large pages; then the block's pages are made
@@ -406,8 +411,6 @@ void AdviseLargeBlock(void* address, std::size_t size) {
     (void)size;
 }
 
-namespace os {
-
 std::FILE* OpenStream(const std::string& path, const char* mode) {
     if (path.empty()) {
         errno = ENOENT;
@@ -417,7 +420,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 }
 
 std::FILE* OpenAppendStream(const std::string& path, Status& status) {
-    if (path.empty() || DirectoryExists(path)) {
+    if (path.empty() || IsDirectory(path)) {
         status = PosixError("Cannot open file", path, path.empty() ? ENOENT : EISDIR);
         return nullptr;
     }
@@ -453,7 +456,7 @@ std::FILE* CreateNewStream(const std::string& path, Status& status) {
         const int error = errno;
         status = PosixError("Cannot create file", path, error);
         // ELOOP: a link where O_NOFOLLOW does not say EEXIST.
-        if (error == EEXIST || error == ELOOP) status = Status::Error(status.message(), true);
+        if (error == EEXIST || error == ELOOP) status = status.WithCode(StatusCode::kTargetInTheWay);
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, "r+b");
@@ -465,8 +468,6 @@ std::FILE* CreateNewStream(const std::string& path, Status& status) {
     }
     return stream;
 }
-
-}  // namespace os
 
 bool SeekFile(std::FILE* file, std::int64_t offset, int origin) {
     return file != nullptr && ::fseeko(file, static_cast<off_t>(offset), origin) == 0;
@@ -483,7 +484,7 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
 
 // ---- registry: a .reg export ----
 
-namespace os {
+namespace {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -542,8 +543,10 @@ bool ReadQuoted(const std::string& text, std::size_t& pos, std::string& out) {
     return false;
 }
 
-bool ReadRegistryString(const std::string& keyPath, const std::string& valueName,
-                        std::string& value) {
+}  // namespace
+
+bool SystemEnv::ReadRegistryString(const std::string& keyPath, const std::string& valueName,
+                                   std::string& value) {
     const char* file = std::getenv("SKALNIX_REGISTRY");
     if (file == nullptr || *file == '\0') return false;
     std::ifstream in(file, std::ios::binary);
@@ -601,8 +604,6 @@ bool ReadRegistryString(const std::string& keyPath, const std::string& valueName
     return found;
 }
 
-}  // namespace os
-
 // ---- message box ----
 
 namespace {
@@ -612,17 +613,15 @@ void* g_ownerWindow = nullptr;
 void SetOwnerWindow(void* window) { g_ownerWindow = window; }
 void* OwnerWindow() { return g_ownerWindow; }
 
-namespace os {
-
-int MessageBox(const std::string& text, const std::string& caption, unsigned /*flags*/) {
+// No message box here: the text goes to the route of SetMessageBoxRoute.
+int SystemEnv::MessageBox(const std::string& text, const std::string& caption, unsigned) {
     RouteMessage(text, caption);
     return 1;  // as if OK was pressed
 }
-}  // namespace os
 
 // ---- serial port ----
 
-namespace os {
+namespace {
 
 bool BaudConstant(int baud, speed_t& speed) {
     switch (baud) {
@@ -699,8 +698,10 @@ private:
     std::string path_;
 };
 
-Status OpenSerialPort(const std::string& name, const SerialSettings& settings,
-                      std::unique_ptr<SerialPort>& port) {
+}  // namespace
+
+Status SystemEnv::OpenSerialPort(const std::string& name, const SerialSettings& settings,
+                                 std::unique_ptr<SerialPort>& port) {
     port.reset();
     const std::string path = DevicePath(name);
     speed_t speed;
@@ -737,7 +738,5 @@ Status OpenSerialPort(const std::string& name, const SerialSettings& settings,
     port = std::make_unique<PosixSerialPort>(fd, path);
     return Status();
 }
-
-}  // namespace os
 
 }  // namespace platform

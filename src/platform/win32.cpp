@@ -1,12 +1,15 @@
 // The platform layer on Windows: the ANSI (...A) API, since every text is Windows-1250 bytes;
 // only the message box goes through the wide API, converted from Windows-1250.
-#include "platform/os.h"
-#include "platform/platform.h"
 #include "platform/cp1250_text.h"
+#include "platform/platform.h"
+#include "platform/stream_file.h"
+#include "platform/system_env.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -34,7 +37,7 @@ Status WindowsError(const char* what, const std::string& path, DWORD error) {
     if (text != nullptr) LocalFree(text);
     while (!system.empty() && (system.back() == '\r' || system.back() == '\n' || system.back() == ' '))
         system.pop_back();
-    return Status::Error(std::string(what) + " \"" + path + "\": " + system);
+    return Status::Error(what, path, system);
 }
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
@@ -48,44 +51,52 @@ std::string StripTrailingSeparators(std::string path) {
 
 void* g_ownerWindow = nullptr;
 
-}  // namespace
-
-bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
-
-namespace os {
-
-bool FileExists(const std::string& path) {
-    const DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool DirectoryExists(const std::string& path) {
+bool IsDirectory(const std::string& path) {
     const DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+}  // namespace
 
-Status CreateDirectories(const std::string& path) {
+Env& DefaultEnv() {
+    static SystemEnv env;
+    return env;
+}
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SystemEnv::FileExists(const std::string& path) {
+    const DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool SystemEnv::DirectoryExists(const std::string& path) { return IsDirectory(path); }
+
+bool SystemEnv::PathExists(const std::string& path) {
+    return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+Status SystemEnv::CreateDirectories(const std::string& path) {
     if (path.empty()) return WindowsError("Cannot create directory", path, ERROR_PATH_NOT_FOUND);
     const std::string dir = StripTrailingSeparators(path);
     if (DirectoryExists(dir)) return Status();
     const auto cut = dir.find_last_of("\\/");
     if (cut != std::string::npos && cut > 0) {
         const std::string parent = dir.substr(0, cut);
-        if (!(parent.size() == 2 && parent[1] == ':')) CreateDirectories(parent);
+        // A parent that cannot be made shows in the failure to make the directory itself.
+        if (!(parent.size() == 2 && parent[1] == ':')) (void)CreateDirectories(parent);
     }
     const DWORD error = CreateDirectoryA(dir.c_str(), nullptr) ? 0 : GetLastError();
     if (DirectoryExists(dir)) return Status();
     return WindowsError("Cannot create directory", dir, error != 0 ? error : ERROR_DIRECTORY);
 }
 
-Status DeleteFile(const std::string& path) {
+Status SystemEnv::DeleteFile(const std::string& path) {
     if (DeleteFileA(path.c_str()) == 0) return WindowsError("Cannot delete file", path, GetLastError());
     return Status();
 }
 
-Status RenameFile(const std::string& from, const std::string& to) {
+Status SystemEnv::RenameFile(const std::string& from, const std::string& to) {
     if (MoveFileA(from.c_str(), to.c_str()) == 0)
         return WindowsError("Cannot rename file", from, GetLastError());
     return Status();
@@ -93,15 +104,15 @@ Status RenameFile(const std::string& from, const std::string& to) {
 
 // MoveFileEx replaces the target in one step. A failure is the target's when the source is
 // there and something at the target refused to go (a directory, a file in use or read-only).
-Status ReplaceFile(const std::string& from, const std::string& to) {
+Status SystemEnv::ReplaceFile(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return Status();
     const DWORD error = GetLastError();
     if (PathExists(from) && PathExists(to))
-        return Status::Error(WindowsError("Cannot replace file", to, error).message(), true);
+        return WindowsError("Cannot replace file", to, error).WithCode(StatusCode::kTargetInTheWay);
     return WindowsError("Cannot rename file", from, error);
 }
 
-Status CreateNewFile(const std::string& path, const std::string& data) {
+Status SystemEnv::CreateNewFile(const std::string& path, const std::string& data) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return WindowsError("Cannot create file", path, GetLastError());
@@ -114,7 +125,8 @@ Status CreateNewFile(const std::string& path, const std::string& data) {
     return Status();
 }
 
-std::vector<std::string> FindFiles(const std::string& pattern, bool plainFilesOnly) {
+std::vector<std::string> SystemEnv::FindFiles(const std::string& pattern,
+                                              bool plainFilesOnly) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE h = FindFirstFileA(pattern.c_str(), &found);
@@ -131,7 +143,7 @@ std::vector<std::string> FindFiles(const std::string& pattern, bool plainFilesOn
     return names;
 }
 
-std::string ShortPathName(const std::string& path) {
+std::string SystemEnv::ShortPathName(const std::string& path) {
     const DWORD needed = GetShortPathNameA(path.c_str(), nullptr, 0);
     if (needed == 0) return {};
     std::string buffer(needed, '\0');
@@ -155,8 +167,8 @@ private:
 
 }  // namespace
 
-Status StartProgram(const std::string& program, const std::string& workDir,
-                    std::unique_ptr<StartedProgram>* started) {
+Status SystemEnv::StartProgram(const std::string& program, const std::string& workDir,
+                               std::unique_ptr<StartedProgram>* started) {
     if (started) started->reset();
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof(info);
@@ -178,10 +190,6 @@ Status StartProgram(const std::string& program, const std::string& workDir,
     return Status();
 }
 
-}  // namespace os
-
-namespace os {
-
 std::FILE* OpenStream(const std::string& path, const char* mode) {
     if (path.empty()) {
         errno = ENOENT;
@@ -191,7 +199,7 @@ std::FILE* OpenStream(const std::string& path, const char* mode) {
 }
 
 std::FILE* OpenAppendStream(const std::string& path, Status& status) {
-    if (path.empty() || DirectoryExists(path)) {
+    if (path.empty() || IsDirectory(path)) {
         status = WindowsError("Cannot open file", path,
                               path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY);
         return nullptr;
@@ -241,7 +249,7 @@ std::FILE* CreateNewStream(const std::string& path, Status& status) {
         // A directory at the name is refused as access denied.
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
             (error == ERROR_ACCESS_DENIED && Attributes(path) != INVALID_FILE_ATTRIBUTES))
-            status = Status::Error(status.message(), true);
+            status = status.WithCode(StatusCode::kTargetInTheWay);
         return nullptr;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
@@ -260,8 +268,6 @@ std::FILE* CreateNewStream(const std::string& path, Status& status) {
     return stream;
 }
 
-}  // namespace os
-
 bool SeekFile(std::FILE* file, std::int64_t offset, int origin) {
     return file != nullptr && _fseeki64(file, offset, origin) == 0;
 }
@@ -275,11 +281,15 @@ bool TruncateFile(std::FILE* file, std::int64_t size) {
 
 void AdviseLargeBlock(void*, std::size_t) {}
 
-namespace os {
+void SystemEnv::SleepMs(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds));
+}
 
-void SleepMs(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds < 0 ? 0 : milliseconds)); }
+bool SystemEnv::IsWindowsNT() { return (GetVersion() & 0x80000000u) == 0; }
 
-std::int64_t NowMicros() {
+unsigned long SystemEnv::ProcessId() { return GetCurrentProcessId(); }
+
+std::int64_t SystemEnv::NowMicros() {
     LARGE_INTEGER frequency, counter;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
@@ -288,15 +298,11 @@ std::int64_t NowMicros() {
                                          frequency.QuadPart);
 }
 
-LocalTime LocalNow() {
+LocalTime SystemEnv::LocalNow() {
     SYSTEMTIME t;
     GetLocalTime(&t);
     return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
-
-bool IsWindowsNT() { return (GetVersion() & 0x80000000u) == 0; }
-
-unsigned long ProcessId() { return GetCurrentProcessId(); }
 
 namespace {
 
@@ -311,7 +317,7 @@ private:
 
 }  // namespace
 
-Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
+Status SystemEnv::TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
     lock.reset();
     // Read access is all LockFileEx needs: a lock file another user created must lock too.
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
@@ -330,8 +336,8 @@ Status TryLockFile(const std::string& path, std::unique_ptr<FileLock>& lock) {
 }
 
 
-bool ReadRegistryString(const std::string& keyPath, const std::string& valueName,
-                        std::string& value) {
+bool SystemEnv::ReadRegistryString(const std::string& keyPath, const std::string& valueName,
+                                   std::string& value) {
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
         return false;
@@ -356,6 +362,8 @@ bool ReadRegistryString(const std::string& keyPath, const std::string& valueName
     return ok;
 }
 
+namespace {
+
 // The texts are Windows-1250 whatever the system's code page is, so the box is shown through
 // the wide API.
 std::wstring WideFromCp1250(const std::string& text) {
@@ -370,12 +378,16 @@ std::wstring WideFromCp1250(const std::string& text) {
     return wide;
 }
 
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+}  // namespace
+
+int SystemEnv::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     return MessageBoxW(static_cast<HWND>(g_ownerWindow), WideFromCp1250(text).c_str(),
                        WideFromCp1250(caption).c_str(), flags);
 }
 
 // ---- Serial port ----
+
+namespace {
 
 class WindowsSerialPort : public SerialPort {
 public:
@@ -413,8 +425,10 @@ private:
     std::string name_;
 };
 
-Status OpenSerialPort(const std::string& name, const SerialSettings& settings,
-                      std::unique_ptr<SerialPort>& port) {
+}  // namespace
+
+Status SystemEnv::OpenSerialPort(const std::string& name, const SerialSettings& settings,
+                                 std::unique_ptr<SerialPort>& port) {
     port.reset();
     const std::string device = "\\\\.\\" + name;
     HANDLE h = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -448,8 +462,6 @@ Status OpenSerialPort(const std::string& name, const SerialSettings& settings,
     port = std::make_unique<WindowsSerialPort>(h, name);
     return Status();
 }
-
-}  // namespace os
 
 void SetOwnerWindow(void* window) { g_ownerWindow = window; }
 void* OwnerWindow() { return g_ownerWindow; }

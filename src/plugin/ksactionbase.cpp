@@ -136,9 +136,10 @@ bool CanWriteIn(const std::string& dirWithSeparator) {
         if (n > 1000) return false;
         probe = dirWithSeparator + "test." + std::to_string(n) + ".tmp";
     }
-    platform::env().CreateNewFile(probe, "test");
+    // The answer is whether the probe is there afterwards; a probe left behind harms nothing.
+    static_cast<void>(platform::env().CreateNewFile(probe, "test"));
     if (!platform::env().FileExists(probe)) return false;
-    platform::env().DeleteFile(probe);
+    static_cast<void>(platform::env().DeleteFile(probe));
     return true;
 }
 
@@ -149,7 +150,7 @@ std::string TKSActionBase::ParamAsDir(const std::string& name, bool checkWritabl
     if (!platform::env().DirectoryExists(dir)) {
         Message(msgInfo, Text("TKSActioParamAsDstr", "Katalog \"") + dir +
                              Text("TKSActioParamAsDstrdir", "\" nie istnieje, próba utworzenia"));
-        platform::env().CreateDirectories(dir);
+        static_cast<void>(platform::env().CreateDirectories(dir));  // judged by the test below
         if (!platform::env().DirectoryExists(dir))
             throw Exception(
                 Text("TKSActioParamAsDstr_00001", "Próba utworzenia katalogu zakończona błędem"));

@@ -147,6 +147,11 @@ void TKSActionBase::FinalError(const std::string& operationName,
                 }
             } else {
                 text += error->what();
+                // A file error names the file; the system's words say what went wrong with it.
+                if (framework != nullptr && !framework->Reason().empty() &&
+                    IsNameOfObjectParentClass(framework, "EInOutError") &&
+                    framework->Message().find(framework->Reason()) == std::string::npos)
+                    text += " (" + framework->Reason() + ")";
             }
         }
         StartStage(text, stageError, 100);

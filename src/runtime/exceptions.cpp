@@ -2,7 +2,8 @@
 
 #include <utility>
 
-Exception::Exception(std::string message) : message_(std::move(message)) {}
+Exception::Exception(std::string message, std::string reason)
+    : message_(std::move(message)), reason_(std::move(reason)) {}
 
 EMException::EMException(std::string message, std::vector<Topic> topics)
     : Exception(std::move(message)), topics_(std::move(topics)) {}

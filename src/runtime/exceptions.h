@@ -8,8 +8,10 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message);
+    // `reason`: the system's own words when a system call failed, kept apart from the message.
+    explicit Exception(std::string message, std::string reason = {});
     const std::string& Message() const { return message_; }
+    const std::string& Reason() const { return reason_; }
     // Adds where the failure happened, keeping the class of the exception.
     void AppendToMessage(const std::string& text) { message_ += text; }
     const char* what() const noexcept override { return message_.c_str(); }
@@ -19,6 +21,7 @@ public:
 
 private:
     std::string message_;
+    std::string reason_;
 };
 
 #define SKALNIX_EXCEPTION_CLASS(Name, Base)                                                   \

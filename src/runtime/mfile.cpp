@@ -29,8 +29,8 @@ const char* FindLineEnd(const char* p, const char* end) {
 
 TMFile::~TMFile() = default;
 
-void TMFile::Fail(const char* what) const {
-    throw EInOutError(std::string(what) + " \"" + path_ + "\"");
+void TMFile::Fail(const char* what, const platform::Status& status) const {
+    throw EInOutError(std::string(what) + " \"" + path_ + "\"", status.ok() ? "" : status.reason());
 }
 
 void TMFile::RequireOpen() const {
@@ -44,11 +44,12 @@ void TMFile::Open() {
             path_, createNew_ ? platform::FileMode::CreateNew : platform::FileMode::Append, file_);
         // A name in the way is not the usual missing directory or permission: it is named with
         // the system's reason, so that the user can tell what to remove.
-        if (!opened && opened.TargetInTheWay()) throw EInOutError(opened.message());
-        if (!opened) Fail("Cannot open file");
+        if (!opened && opened.TargetInTheWay()) throw EInOutError(opened.message(), opened.reason());
+        if (!opened) Fail("Cannot open file", opened);
     } else {
         const auto mode = readOnly_ ? platform::FileMode::Read : platform::FileMode::ReadWriteCreate;
-        if (!platform::env().OpenFile(path_, mode, file_)) Fail("Cannot open file");
+        const platform::Status opened = platform::env().OpenFile(path_, mode, file_);
+        if (!opened) Fail("Cannot open file", opened);
     }
     lastOp_ = LastOp::None;
     readPos_ = readLen_ = 0;
@@ -60,11 +61,13 @@ void TMFile::Close() {
     const std::unique_ptr<platform::File> file = std::move(file_);
     lastOp_ = LastOp::None;
     readPos_ = readLen_ = 0;
-    if (!file->Close() && wrote) Fail("Cannot write file");
+    const platform::Status closed = file->Close();
+    if (!closed && wrote) Fail("Cannot write file", closed);
 }
 
 void TMFile::Seek(std::int64_t offset, int origin) {
-    if (!file_->Seek(offset, origin)) Fail("Cannot seek in file");
+    const platform::Status moved = file_->Seek(offset, origin);
+    if (!moved) Fail("Cannot seek in file", moved);
 }
 
 void TMFile::DropReadAhead() {
@@ -89,7 +92,8 @@ void TMFile::PrepareRead() {
 bool TMFile::FillReadAhead() {
     if (readAhead_.size() < kReadAheadSize) readAhead_.resize(kReadAheadSize);
     readPos_ = 0;
-    if (!file_->Read(readAhead_.data(), readAhead_.size(), readLen_)) Fail("Cannot read file");
+    const platform::Status read = file_->Read(readAhead_.data(), readAhead_.size(), readLen_);
+    if (!read) Fail("Cannot read file", read);
     return readLen_ != 0;
 }
 
@@ -149,7 +153,8 @@ std::size_t TMFile::Read(void* buffer, std::size_t count) {
     readPos_ += ahead;
     if (ahead == count) return count;
     std::size_t got = 0;
-    if (!file_->Read(static_cast<char*>(buffer) + ahead, count - ahead, got)) Fail("Cannot read file");
+    const platform::Status read = file_->Read(static_cast<char*>(buffer) + ahead, count - ahead, got);
+    if (!read) Fail("Cannot read file", read);
     return ahead + got;
 }
 
@@ -164,7 +169,8 @@ void TMFile::Write(const void* buffer, std::size_t count) {
     if (count == 0) return;
     if (readOnly_) Fail("Cannot write read-only file");
     PrepareWrite();
-    if (!file_->Write(buffer, count)) Fail("Cannot write file");
+    const platform::Status written = file_->Write(buffer, count);
+    if (!written) Fail("Cannot write file", written);
 }
 
 void TMFile::SetEof() {
@@ -172,16 +178,19 @@ void TMFile::SetEof() {
     if (readOnly_) Fail("Cannot write read-only file");
     DropReadAhead();
     const std::int64_t position = file_->Tell();
-    if (position < 0 || !file_->Truncate(position) || !file_->Seek(position, SEEK_SET))
-        Fail("Cannot truncate file");
+    if (position < 0) Fail("Cannot truncate file");
+    platform::Status cut = file_->Truncate(position);
+    if (cut) cut = file_->Seek(position, SEEK_SET);
+    if (!cut) Fail("Cannot truncate file", cut);
     lastOp_ = LastOp::None;
 }
 
 void TMFile::ReadStringsFromFile(const std::string& path, std::vector<std::string>& lines,
                                  int bufferSize) {
     std::unique_ptr<platform::File> file;
-    if (!platform::env().OpenFile(path, platform::FileMode::Read, file))
-        throw EInOutError("Cannot open file \"" + path + "\"");
+    if (const platform::Status opened = platform::env().OpenFile(path, platform::FileMode::Read, file);
+        !opened)
+        throw EInOutError("Cannot open file \"" + path + "\"", opened.reason());
     const std::size_t blockSize =
         std::max<std::size_t>(kWholeFileBlock, bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0);
     std::unique_ptr<char[]> block(new char[blockSize]);
@@ -190,7 +199,8 @@ void TMFile::ReadStringsFromFile(const std::string& path, std::vector<std::strin
     // that a big file does not move its lines several times while the list grows.
     std::int64_t fileSize = -1;
     if (file->Seek(0, SEEK_END)) fileSize = file->Tell();
-    if (!file->Seek(0, SEEK_SET)) throw EInOutError("Cannot read file \"" + path + "\"");
+    if (const platform::Status back = file->Seek(0, SEEK_SET); !back)
+        throw EInOutError("Cannot read file \"" + path + "\"", back.reason());
     bool firstBlock = true;
 
     std::string pending;       // the start of a line cut by the end of a block
@@ -198,8 +208,8 @@ void TMFile::ReadStringsFromFile(const std::string& path, std::vector<std::strin
     bool crAtBlockEnd = false; // the previous block ended in CR: skip an LF starting this one
     for (;;) {
         std::size_t n = 0;
-        if (!file->Read(block.get(), blockSize, n))
-            throw EInOutError("Cannot read file \"" + path + "\"");
+        if (const platform::Status read = file->Read(block.get(), blockSize, n); !read)
+            throw EInOutError("Cannot read file \"" + path + "\"", read.reason());
         if (n == 0) break;
         const std::size_t linesBefore = lines.size();
         const char* p = block.get();

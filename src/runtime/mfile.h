@@ -1,5 +1,6 @@
 // TMFile: the runtime's file object. Opened, used and closed within one call; every failure
-// throws EInOutError naming the path. The file itself is the platform's (env().OpenFile).
+// throws EInOutError naming the path and keeping the system's reason. The file itself is the
+// platform's (env().OpenFile).
 #pragma once
 
 #include <cstdint>
@@ -51,7 +52,8 @@ public:
 
 private:
     enum class LastOp { None, Read, Write };
-    [[noreturn]] void Fail(const char* what) const;
+    // Throws EInOutError naming the path; the system's reason from `status`, when it failed.
+    [[noreturn]] void Fail(const char* what, const platform::Status& status = {}) const;
     void RequireOpen() const;
     void Seek(std::int64_t offset, int origin);
     void PrepareWrite();   // gives the stream back its logical position before a write

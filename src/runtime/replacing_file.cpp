@@ -19,7 +19,7 @@ TMFile& TReplacingFile::Create() {
         // A plain failure (no directory, no permission) is the target's; a name in the way
         // keeps its own name.
         if (std::string(e.what()) == "Cannot open file \"" + tempPath_ + "\"")
-            throw EInOutError("Cannot open file \"" + target_ + "\"");
+            throw EInOutError("Cannot open file \"" + target_ + "\"", e.Reason());
         throw;
     }
     created_ = true;
@@ -52,7 +52,7 @@ void TReplacingFile::Write(const std::string& target,
         write(open);
         file.Close();
         const platform::Status replaced = file.Replace();
-        if (!replaced) throw EInOutError(replaced.message());
+        if (!replaced) throw EInOutError(replaced.message(), replaced.reason());
     } catch (const EInOutError& e) {
         file.Discard();
         // The user knows the target, not the temporary name it was written under.
@@ -61,6 +61,6 @@ void TReplacingFile::Write(const std::string& target,
         for (auto at = message.find(temp); at != std::string::npos;
              at = message.find(temp, at + target.size()))
             message.replace(at, temp.size(), target);
-        throw EInOutError(message);
+        throw EInOutError(message, e.Reason());
     }
 }

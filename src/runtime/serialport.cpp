@@ -20,12 +20,12 @@ void TMSerialPort::SetTo(int kind, int milliseconds) {
 
 void TMSerialPort::SetDTR(bool on) {
     dtr_ = on ? 1 : 0;
-    if (IsOpen()) port_->SetDTR(on);  // a port without modem lines still sends
+    if (IsOpen()) static_cast<void>(port_->SetDTR(on));  // a port without modem lines still sends
 }
 
 void TMSerialPort::SetRTS(bool on) {
     rts_ = on ? 1 : 0;
-    if (IsOpen()) port_->SetRTS(on);
+    if (IsOpen()) static_cast<void>(port_->SetRTS(on));
 }
 
 void TMSerialPort::SetActive(bool active) {
@@ -45,15 +45,16 @@ void TMSerialPort::SetActive(bool active) {
     settings.stopBits = stopBits_ == 0 ? 1 : 2;
     settings.readTimeoutMs = timeouts_[1];
     settings.writeTimeoutMs = timeouts_[4];
-    if (!platform::env().OpenSerialPort(name_, settings, port_))
-        throw EInOutError("Cannot open serial port \"" + name_ + "\"");
-    if (dtr_ >= 0) port_->SetDTR(dtr_ == 1);
-    if (rts_ >= 0) port_->SetRTS(rts_ == 1);
+    if (const platform::Status opened = platform::env().OpenSerialPort(name_, settings, port_); !opened)
+        throw EInOutError("Cannot open serial port \"" + name_ + "\"", opened.reason());
+    if (dtr_ >= 0) static_cast<void>(port_->SetDTR(dtr_ == 1));
+    if (rts_ >= 0) static_cast<void>(port_->SetRTS(rts_ == 1));
 }
 
 void TMSerialPort::Put(std::uint8_t byte, bool /*wait*/) {
     // Every byte is drained before the call returns: the multiplexer needs them in order and
     // complete before the next step.
     if (!IsOpen()) throw EInOutError("Serial port \"" + name_ + "\" is not open");
-    if (!port_->PutByte(byte)) throw EInOutError("Cannot write to serial port \"" + name_ + "\"");
+    if (const platform::Status sent = port_->PutByte(byte); !sent)
+        throw EInOutError("Cannot write to serial port \"" + name_ + "\"", sent.reason());
 }

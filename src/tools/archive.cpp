@@ -249,7 +249,8 @@ void TLTools::StartNewGenerationWhenFull(const std::string& archivePath) {
     const std::string base = dot == std::string::npos ? std::string() : name.substr(0, dot);
     const std::string ext = dot == std::string::npos ? name : name.substr(dot + 1);
     // When the rename fails the copy is appended to the full archive: nothing is lost.
-    platform::env().RenameFile(archivePath, archivePath.substr(0, cut) + GenerationName(base, 1, ext));
+    static_cast<void>(
+        platform::env().RenameFile(archivePath, archivePath.substr(0, cut) + GenerationName(base, 1, ext)));
 }
 
 void TLTools::ArchiveFileUpdateFileNames(const std::string& archivePath) {
@@ -273,7 +274,8 @@ void TLTools::ArchiveFileUpdateFileNames(const std::string& archivePath) {
         std::sort(generations.begin(), generations.end(),
                   [](const auto& a, const auto& b) { return a > b; });
         for (const auto& [n, entry] : generations)
-            platform::env().RenameFile(dir + entry, dir + GenerationName(base, n + 1, ext));
+            static_cast<void>(
+                platform::env().RenameFile(dir + entry, dir + GenerationName(base, n + 1, ext)));
     } catch (...) {
         // Shifting generations is housekeeping: a failure leaves the names as they are.
     }

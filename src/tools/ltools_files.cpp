@@ -60,10 +60,12 @@ void TLTools::RenFile(const std::string& oldPath, const std::string& newPath,
     if (replaced.TargetInTheWay())
         throw Exception(GetString(lg, kModule, "sRenFileExceptioAnsiStri", 0,
                                   "Błąd usunięcia pliku ") +
-                        newPath);
+                            newPath,
+                        replaced.reason());
     throw Exception(GetString(lg, kModule, "sRenFileExceptioAnsiStri_00001", 0,
                               "Błąd zmiany nazwy pliku") +
-                    newPath);
+                        newPath,
+                    replaced.reason());
 }
 
 bool TLTools::IsFile(const std::string& pattern) {
@@ -73,7 +75,8 @@ bool TLTools::IsFile(const std::string& pattern) {
 void TLTools::SaveListToFile(const std::vector<std::string>* list, const std::string& path) {
     if (list == nullptr) return;
     try {
-        if (platform::env().FileExists(path)) platform::env().DeleteFile(path);
+        // A file that stays is cut by the open below.
+        if (platform::env().FileExists(path)) static_cast<void>(platform::env().DeleteFile(path));
         TMFile file;
         file.SetPath(path);
         file.SetReadOnly(false);

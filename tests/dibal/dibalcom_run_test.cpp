@@ -103,7 +103,7 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SkalnixAction& action = SerialAction();
-        platform::env().DeleteFile(driver.File("dibal.exp"));
+        static_cast<void>(platform::env().DeleteFile(driver.File("dibal.exp")));
         if (c.records != nullptr)
             WriteFile(driver.File("dibal.exp"), c.records);
         action.Plan.ProgressUnits = c.expectedMarks;

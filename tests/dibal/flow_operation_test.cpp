@@ -193,7 +193,7 @@ TEST_F(FlowTest, FileOnlyExport) {
         EXPECT_EQ(records.find("M005000"), std::string::npos);
         EXPECT_FALSE(platform::env().PathExists(driver.File("dibctrl.txt")));
         EXPECT_FALSE(platform::env().PathExists(driver.File("rozkaz.txt")));
-        platform::env().DeleteFile(driver.File("dibal.exp"));
+        static_cast<void>(platform::env().DeleteFile(driver.File("dibal.exp")));
     }
     EXPECT_EQ(host.saveCalls, 2);
 }
@@ -319,8 +319,8 @@ TEST_F(FlowTest, SecondExportToOneDibalComWaitsForTheFirst) {
                          m.text == Cp("-czekam na zakończenie innej operacji w katalogu DibalCom:\x01" "2");
             EXPECT_TRUE(waited);
         }
-        platform::env().DeleteFile(driver.File("dibal.exp"));
-        platform::env().DeleteFile(exchange.File("wynik.exp"));
+        static_cast<void>(platform::env().DeleteFile(driver.File("dibal.exp")));
+        static_cast<void>(platform::env().DeleteFile(exchange.File("wynik.exp")));
     }
     host.breakQuery = [] { return false; };
 }
@@ -416,7 +416,7 @@ public:
             }
             WriteFile(dir_ + "dibal.exp", records);
         }
-        EnvWrapper::DeleteFile(path);  // DibalCom's own delete, never one of the driver's
+        static_cast<void>(EnvWrapper::DeleteFile(path));  // DibalCom's own delete, never one of the driver's
         return false;
     }
     std::vector<std::string> taken;
@@ -552,8 +552,8 @@ TEST_F(FlowTest, EveryFailingSystemCallEndsTruthfully) {
         ASSERT_EQ(clean, "PLU;1;0;5;DOD\r\nPLU;2;0;6;DOD\r\n");
     }
     for (int n = 1;; ++n) {
-        platform::env().DeleteFile(exchange.File("wynik.exp"));
-        platform::env().DeleteFile(driver.File("dibal.exp"));
+        static_cast<void>(platform::env().DeleteFile(exchange.File("wynik.exp")));
+        static_cast<void>(platform::env().DeleteFile(driver.File("dibal.exp")));
         host.ClearMessages();
         FailingNthEnv os(driver.WithSeparator(), n);
         {

@@ -51,7 +51,7 @@ TEST(StartProgram, RunsInWorkDirWithoutOurFilesAndLeavesNoChild) {
 TEST(StartProgram, RelativeProgramNameBelongsToCurrentDirectory) {
     ScratchDir dir;
     ScratchDir work;
-    platform::env().CreateDirectories(dir.File("bin"));
+    static_cast<void>(platform::env().CreateDirectories(dir.File("bin")));
     // The file appears whole: the test must not read it between its creation and its line.
     const std::string script = dir.Write("bin/prog.sh", "#!/bin/sh\necho ran > out.tmp && mv out.tmp out.txt\n");
     ::chmod(script.c_str(), 0755);
@@ -88,7 +88,7 @@ TEST(StartProgram, TellsWhetherTheProgramStillRuns) {
     ASSERT_TRUE(platform::env().StartProgram(script, work.Path(), &started));
     ASSERT_TRUE(started);
     EXPECT_TRUE(started->Running());
-    platform::env().DeleteFile(work.File("hold"));
+    static_cast<void>(platform::env().DeleteFile(work.File("hold")));
     bool ended = false;
     for (int i = 0; i < 500 && !ended; ++i) {
         ended = !started->Running();

@@ -19,8 +19,8 @@ TEST(SerialPort, SendsBytesUnchangedThroughMappedPort) {
     settings.baudRate = 19200;
     ASSERT_TRUE(platform::env().OpenSerialPort("COM7", settings, port));
     EXPECT_TRUE(port->IsOpen());
-    port->SetRTS(false);  // a pseudo-terminal has no modem lines; the port stays usable
-    port->SetDTR(true);
+    static_cast<void>(port->SetRTS(false));  // a pseudo-terminal has no modem lines; the port stays usable
+    static_cast<void>(port->SetDTR(true));
     // 0x0A and 0x0D pass unchanged too: the line is raw.
     for (std::uint8_t b : {0xFE, 0x03, 0x0A, 0x0D}) EXPECT_TRUE(port->PutByte(b));
     EXPECT_EQ(pty.Read(4), "\xFE\x03\x0A\x0D");

@@ -140,6 +140,10 @@ TEST(FinalError, ReportByKindOfFailure) {
     const EAbort abort("stop");
     const Exception plain(Cp("Brak pliku ąę"));
     const EInOutError derived("Disk\r\nfull");
+    // The system's words follow a file error's own text, once; a fixed text keeps them apart.
+    const EInOutError withReason("Cannot write file \"x\"", "No space left on device");
+    const EInOutError reasonInText("Cannot replace file \"x\": busy", "busy");
+    const Exception fixedText(Cp("Błąd usunięcia pliku x"), "busy");
     const std::runtime_error standard("std failure");
     const EMException topics("m", {{12, "Title A", "Desc A"}, {-3, "Title B", "Desc B"}});
     const EMException noTopics("m");
@@ -153,6 +157,9 @@ TEST(FinalError, ReportByKindOfFailure) {
         {"abort", &abort, {Cp("Operacja 'eksport' została przerwana")}},
         {"plain", &plain, {head, Cp("Brak pliku ąę")}},
         {"derived", &derived, {head, "Disk", "full"}},
+        {"file error", &withReason, {head, "Cannot write file \"x\" (No space left on device)"}},
+        {"reason in the text", &reasonInText, {head, "Cannot replace file \"x\": busy"}},
+        {"fixed text", &fixedText, {head, Cp("Błąd usunięcia pliku x")}},
         {"standard", &standard, {head, "std failure"}},
         {"topics", &topics, {head, "[12] Title A", "Desc A", "[-3] Title B", "Desc B"}},
         {"no topics", &noTopics, {head}},

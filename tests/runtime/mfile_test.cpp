@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/exceptions.h"
@@ -193,6 +196,46 @@ TEST(TMFile, FailuresNameThePath) {
     EXPECT_THROW(readOnly.SetEof(), EInOutError);
     readOnly.Close();
     EXPECT_EQ(dir.Read("ro.txt"), "keep");
+}
+
+// The message names the path in the runtime's words; the system's own words go with it.
+TEST(TMFile, FailuresKeepTheSystemsReason) {
+    ScratchDir dir;
+    const std::string missing = dir.File("missing.exp");
+    const std::string inMissingDir = dir.File("no/such/dir.txt");
+    std::vector<std::string> lines;
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void()> fail;
+    } cases[] = {
+        {"read a missing file", missing, [&] {
+             TMFile file;
+             file.SetPath(missing);
+             file.Open();
+         }},
+        {"create in a missing directory", inMissingDir, [&] {
+             TMFile file;
+             file.SetPath(inMissingDir);
+             file.SetReadOnly(false);
+             file.Open();
+         }},
+        {"read every line of a missing file", missing,
+         [&] { TMFile::ReadStringsFromFile(missing, lines); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.fail();
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + c.path + "\"") << c.name;
+#if defined(_WIN32)
+            EXPECT_FALSE(e.Reason().empty()) << c.name;
+#else
+            EXPECT_EQ(e.Reason(), std::strerror(ENOENT)) << c.name;
+#endif
+        }
+    }
 }
 
 }  // namespace
