@@ -28,7 +28,12 @@ Env* g_current = nullptr;
 
 }  // namespace
 
-Env& env() { return g_current != nullptr ? *g_current : DefaultEnv(); }
+Env& env() {
+    if (g_current != nullptr) return *g_current;
+    // Asked once: the system's object lives in another file, and this is asked on every call.
+    static Env& system = DefaultEnv();
+    return system;
+}
 
 std::string TemporaryPathFor(const std::string& path) {
     std::size_t nameStart = path.size();

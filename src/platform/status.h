@@ -29,7 +29,8 @@ public:
     // "<what> \"<path>\": <reason>".
     static Status Error(const char* what, const std::string& path, std::string reason,
                         StatusCode code = StatusCode::kIOError) {
-        return Error(std::string(what) + " \"" + path + "\": " + reason, code, std::move(reason));
+        std::string message = std::string(what) + " \"" + path + "\": " + reason;
+        return Error(std::move(message), code, std::move(reason));
     }
     // The same failure under another code.
     Status WithCode(StatusCode code) const {
