@@ -10,7 +10,8 @@
 #   qemu_i386.sh run CMD   runs CMD (and all it starts) in such a namespace
 #
 # SKALNIX_NO_QEMU=1 makes the probe fail on purpose, to take the fallback on a machine where the
-# route works. The preloaded library is built into build/qemu-i386.
+# route works; SKALNIX_QEMU_I386 names another qemu-i386-static. The preloaded library is built
+# into build/qemu-i386.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 qemu=${SKALNIX_QEMU_I386:-/usr/bin/qemu-i386-static}

@@ -57,22 +57,28 @@ want windows || exit 0
 
 # Wine gets a throw-away prefix inside each build tree; its tests compare the files the
 # Windows build writes with the Linux build's. Each test program runs in one Wine process.
-wine_tests() {  # wine_tests PRESET LOADER [RUNNER...] [-- CMAKE_OPTIONS...]
-  local preset=$1 loader=$2 runner=() options=()
-  shift 2
+wine_tests() {  # wine_tests STAGE PRESET LOADER [RUNNER...] [-- CMAKE_OPTIONS...]
+  local name=$1 preset=$2 loader=$3 runner=() options=() status=0
+  shift 3
   while (($#)) && [ "$1" != -- ]; do runner+=("$1"); shift; done
   (($#)) && shift && options=("$@")
   export WINEPREFIX=$PWD/build/$preset/wineprefix WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # the 64-bit loader must be named for the programs Wine starts (the driver starts DibalCom)
   case "$loader" in */wine64) export WINELOADER=$loader ;; esac
+  stage "$name build"
   cmake --preset "$preset" -DSKALNIX_LINUX_BIN="$PWD/build/linux/bin" \
         -DSKALNIX_WINEPREFIX="$WINEPREFIX" "${options[@]}"
   cmake --build --preset "$preset" -j "$jobs"
+  stage "$name tests"
   [ -f "$WINEPREFIX/system.reg" ] || "${runner[@]}" "$loader" wineboot -i >/dev/null 2>&1 || true
   # Now and then Wine fails to start a process (no output, 0.02 s); such a test is run again.
   # A fault of the code fails every run and still fails the suite.
-  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --repeat until-pass:3
+  "${runner[@]}" ctest --preset "$preset" -j "$jobs" --repeat until-pass:3 || status=$?
+  # gtest's own tally of each Windows test program (ctest shows its output only on failure)
+  awk '/^[0-9]+\/[0-9]+ Testing: /{name=$3} /^\[  (PASSED|FAILED|SKIPPED) +\]/{print name ": " $0}' \
+      "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null || true
+  return "$status"
 }
 
 # Checks of the 32-bit DLL that read it without running it, then the 64-bit test build.
@@ -81,14 +87,12 @@ static_and_win64() {
   cmake --preset win32-static
   cmake --build --preset win32-static -j "$jobs"
   ctest --preset win32-static -j "$jobs"
-  stage win64
-  wine_tests win64 /usr/lib/wine/wine64
+  wine_tests win64 win64 /usr/lib/wine/wine64
 }
 
 if [ "${SKALNIX_NO_32BIT:-0}" != 1 ] && bash scripts/runs_32bit.sh; then
   echo "Windows tests: 32-bit build under 32-bit Wine (this machine runs 32-bit programs)"
-  stage win32
-  wine_tests win32 wine -- -DSKALNIX_WINE_UNDER_QEMU=OFF
+  wine_tests win32 win32 wine -- -DSKALNIX_WINE_UNDER_QEMU=OFF
 elif [ "${SKALNIX_NO_32BIT:-0}" = 1 ]; then
   echo "Windows tests: SKALNIX_NO_32BIT=1; 32-bit DLL checked without running it, 64-bit test" \
        "build under 64-bit Wine"
@@ -96,8 +100,7 @@ elif [ "${SKALNIX_NO_32BIT:-0}" = 1 ]; then
 elif why=$(bash scripts/qemu_i386.sh probe 2>&1); then
   echo "Windows tests: this machine cannot run 32-bit programs; 32-bit build under 32-bit Wine" \
        "through qemu-user"
-  stage win32-qemu
-  wine_tests win32 wine bash scripts/qemu_i386.sh run -- -DSKALNIX_WINE_UNDER_QEMU=ON
+  wine_tests win32-qemu win32 wine bash scripts/qemu_i386.sh run -- -DSKALNIX_WINE_UNDER_QEMU=ON
 else
   echo "Windows tests: this machine cannot run 32-bit programs, and the $why;" \
        "32-bit DLL checked without running it, 64-bit test build under 64-bit Wine"

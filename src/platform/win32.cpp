@@ -172,7 +172,10 @@ Status SystemEnv::StartProgram(const std::string& program, const std::string& wo
     if (started) started->reset();
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof(info);
-    info.fMask = 0x140;  // keep the process handle, wait for the shell's start-up to finish
+    // Keep the process handle, wait for the shell's start-up to finish (0x140), and never let the
+    // shell show its own error box: the failure is returned and reported by the driver, and a
+    // modal box would hold the host's thread until someone closes it (forever when unattended).
+    info.fMask = 0x140 | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = "Open";
     info.lpFile = program.c_str();
     info.lpParameters = nullptr;
