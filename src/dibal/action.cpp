@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/file_warnings.h"
 #include "exportdata/ksexpbuf.h"
 #include "platform/platform.h"
@@ -90,7 +91,7 @@ std::string SystemReason(const platform::Status& status) {
 
 void SkalnixAction::LockDriverDir() {
     if (driverDirLock_) return;
-    const std::string path = DriverFile("dibal.lck");
+    const std::string path = DriverFile(dibal::kLockFileName);
     for (int seconds = 1;; ++seconds) {
         std::unique_ptr<platform::FileLock> lock;
         const platform::Status status = platform::env().TryLockFile(path, lock);
@@ -138,7 +139,7 @@ void SkalnixAction::Eksport() {
         ReadSettings();
         // Two exports to one DibalCom would write into each other's files: one at a time.
         if (platform::env().DirectoryExists(Settings.DriverDir)) LockDriverDir();
-        if (Settings.ConnectionType != 0)
+        if (Settings.ConnectionType != dibal::Connection::FileOnly)
             WriteDibalComConfig();
 
         buffer = std::make_unique<KSExpBuf>(this);
@@ -152,7 +153,7 @@ void SkalnixAction::Eksport() {
         PrepareGoods();
         ReportGoodsToSend();
 
-        const bool checkedByDibalCom = Plan.SentCounter > 0 && Settings.ConnectionType != 0;
+        const bool checkedByDibalCom = Plan.SentCounter > 0 && Settings.ConnectionType != dibal::Connection::FileOnly;
         if (Plan.SentCounter > 0)
             SendGoods();  // with DibalCom, CheckResults applies its marks
         if (!checkedByDibalCom)

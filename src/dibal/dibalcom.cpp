@@ -2,18 +2,17 @@
 // rozkaz.txt, following the transfer by the marks in dibal.exp, and the file replacement.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/dibalcom_marks.h"
+#include "dibal/handed_files.h"
 #include "dibal/skalnixaction.h"
 #include "exportdata/ksexpbuf.h"
 #include "platform/platform.h"
 #include "runtime/exceptions.h"
 #include "runtime/lgtools.h"
-#include "runtime/mfile.h"
-#include "runtime/replacing_file.h"
 
 namespace {
 
@@ -30,35 +29,35 @@ void SkalnixAction::SendGoods() {
     TLStageScope stage(this, DriverText("SkalnixASendPluRMsgAdd", "Generowanie pliku eksportowego"),
                        stagePlain, 100);
     WriteRecordFile();
-    if (Settings.ConnectionType != 0) {
+    if (Settings.ConnectionType != dibal::Connection::FileOnly) {
         StartStage(DriverText("SkalnixASendPluRMsgAdd_00001", "Uruchamiam DibalCom.exe:"),
                    stagePlain, 100);
         RemoveStaleCommand();
         StartDibalCom();
         StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00002", " -inicjalizuję DibalCom")),
                    stageCounter, 100);
-        Execute("R\r\n");
+        Execute(dibal::kCommandInitialise);
         StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00003",
                                            " -uruchamiam komunikację DibalCom")),
                    stageCounter, 100);
-        Execute("s\r\n");
+        Execute(dibal::kCommandStartSending);
         StartStage(DriverText("SkalnixASendPluRMsgAdd_00004", " -DibalCom przesyła dane"),
                    stagePercent, Plan.ProgressUnits);
         WaitForTransfer();
         StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00005",
                                            " -zatrzymuję komunikację DibalCom")),
                    stageCounter, 100);
-        Execute("S\r\n");
-        if (Settings.ConnectionType == 1 && IsMuxChannel(Settings.MuxChannel)) {
+        Execute(dibal::kCommandStopSending);
+        if (Settings.ConnectionType == dibal::Connection::Serial && IsMuxChannel(Settings.MuxChannel)) {
             StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00006",
                                                " -zatrzymuję program DibalCom")),
                        stagePlain, 100);
-            Execute("G\r\n");
+            Execute(dibal::kCommandQuit);
         } else if (Settings.ExitDibalCom) {
             StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00007",
                                                " -zatrzymuję program DibalCom")),
                        stagePlain, 100);
-            Execute("G\r\n");
+            Execute(dibal::kCommandQuit);
         }
         CheckResults();
     }
@@ -73,7 +72,7 @@ std::string SkalnixAction::CommandStage(const std::string& caption) const {
 
 void SkalnixAction::WriteRecordFile() {
     // The lines went to a temporary file as the goods were planned: it now takes its name.
-    const std::string target = DriverFile("dibal.exp");
+    const std::string target = DriverFile(dibal::kRecordFileName);
     try {
         RenFile(Plan.FinishRecordFile(target), target);
     } catch (...) {
@@ -83,31 +82,17 @@ void SkalnixAction::WriteRecordFile() {
     Plan.RecordFileHandedOver();
 }
 
-void SkalnixAction::ReplaceWithText(const std::string& text, const std::string& target) {
-    ReplaceWith(target, [&](TMFile& file) { file.Write(text); });
-}
-
-void SkalnixAction::ReplaceWith(const std::string& target,
-                                const std::function<void(TMFile&)>& write) {
-    // Nothing half-written is left behind: the temporary file goes unless it was moved.
-    TReplacingFile file(target);
-    write(file.Create());
-    file.Close();
-    RenFile(file.TempPath(), target);
-    file.HandedOver();
-}
-
 void SkalnixAction::RemoveStaleCommand() {
     // A command an interrupted export left behind would be carried out by the DibalCom this
     // export starts, before the export's own first command.
-    const std::string commandPath = DriverFile("rozkaz.txt");
+    const std::string commandPath = DriverFile(dibal::kCommandFileName);
     if (platform::env().PathExists(commandPath) && !platform::env().DeleteFile(commandPath))
         throw Exception(DriverText("ARenFileExceptioAnsiStri", "Błąd usunięcia pliku ") +
                         commandPath);
 }
 
 void SkalnixAction::StartDibalCom() {
-    const std::string program = DriverFile("dibalcom.exe");
+    const std::string program = DriverFile(dibal::kProgramFileName);
     if (!platform::env().FileExists(program))
         throw Exception(DriverText("UruchomDExceptioAnsiStri", "Brak sterownika ") + program);
     if (!platform::env().StartProgram(program, Settings.DriverDir, &dibalCom_))
@@ -116,8 +101,8 @@ void SkalnixAction::StartDibalCom() {
 }
 
 void SkalnixAction::Execute(const std::string& command) {
-    const std::string commandPath = DriverFile("rozkaz.txt");
-    ReplaceWithText(command + "\r\n", commandPath);
+    const std::string commandPath = DriverFile(dibal::kCommandFileName);
+    dibal::HandOverText(commandPath, command + dibal::kCommandLineEnd);
     // A command DibalCom has not taken is taken back when the export stops or fails, so that
     // no DibalCom started later carries it out.
     bool taken = false;
@@ -176,7 +161,7 @@ void SkalnixAction::WaitForTransfer() {
     // 0.000347223 of a day without a new mark ends the wait.
     constexpr std::int64_t kIdleLimitMicros = 30000067;
     platform::Env& os = platform::env();
-    const std::string recordPath = DriverFile("dibal.exp");
+    const std::string recordPath = DriverFile(dibal::kRecordFileName);
     int lastCount = 0;
     bool idleRunning = false;
     std::int64_t idleStart = 0;
@@ -206,9 +191,5 @@ void SkalnixAction::WaitForTransfer() {
 }
 
 void SkalnixAction::RenFile(const std::string& from, const std::string& to) {
-    const platform::Status replaced = platform::env().ReplaceFile(from, to);
-    if (replaced) return;
-    if (replaced.TargetInTheWay())
-        throw Exception(DriverText("ARenFileExceptioAnsiStri", "Błąd usunięcia pliku ") + to);
-    throw Exception(DriverText("ARenFileExceptioAnsiStri_00001", "Błąd zmiany nazwy pliku ") + to);
+    dibal::MoveIntoPlace(from, to);
 }

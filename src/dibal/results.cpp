@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/dibalcom_marks.h"
 #include "dibal/export_plan.h"
 #include "dibal/skalnixaction.h"
@@ -51,7 +52,7 @@ void SkalnixAction::CheckResults() {
     written.reserve(Plan.sent.size());
     for (const dibal::PlannedGoods& goods : Plan.sent)
         written.push_back(dibal::ExportPlan::TextOf(*ExpBuf, goods));
-    const dibal::RecordReport report = dibal::ReadRecordReport(DriverFile("dibal.exp"), written);
+    const dibal::RecordReport report = dibal::ReadRecordReport(DriverFile(dibal::kRecordFileName), written);
     std::vector<std::string> notTaken = dibal::NotTaken(*ExpBuf, Plan, report);
 
     StartStage(DriverText("SkalnixASprawdzEMsgAdd", " - towary odrzucone przez dibalcom: "),

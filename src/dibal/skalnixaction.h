@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,8 +12,6 @@
 #include "dibal/export_plan.h"
 #include "dibal/scale_settings.h"
 #include "plugin/ksaction.h"
-
-class TMFile;
 
 struct KSTowRec;
 namespace platform {
@@ -91,11 +88,6 @@ public:
     bool WaitForFile(const std::string& path, bool untilGone);
     void WaitForTransfer();
     void RenFile(const std::string& from, const std::string& to);
-    // Puts `text` at `target` in one step: written under a temporary name of this process, then
-    // moved over the target. A failure leaves the target as it was and no temporary file.
-    void ReplaceWithText(const std::string& text, const std::string& target);
-    // The same, with the content written by `write` into the open temporary file.
-    void ReplaceWith(const std::string& target, const std::function<void(TMFile&)>& write);
     std::string DriverFile(const char* name) const;  // DriverDir + name
 
     // Result check (results.cpp).

@@ -123,7 +123,7 @@ TEST_F(FlowTest, StartDibalComWithoutTheProgram) {
 
 TEST_F(FlowTest, FileOnlySendWritesTheRecordsAndNothingElse) {
     SkalnixAction& action = SerialAction();
-    action.Settings.ConnectionType = 0;
+    action.Settings.ConnectionType = dibal::Connection::FileOnly;
     KSExpBuf buffer(&action);
     action.ExpBuf = &buffer;
     KSTowRec rec;

@@ -76,7 +76,7 @@ protected:
         recordsWritten_ = false;
         Action().PrepareGoods();
         // Without DibalCom the export takes the plan's verdict at once, as Eksport does.
-        if (Action().Settings.ConnectionType == 0)
+        if (Action().Settings.ConnectionType == dibal::Connection::FileOnly)
             dibal::ApplyResults(*buffer_, Action().Plan, nullptr);
     }
     KSExpBuf& Buffer() { return *buffer_; }
