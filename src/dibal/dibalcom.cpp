@@ -2,6 +2,7 @@
 // rozkaz.txt, following the transfer by the marks in dibal.exp, and the file replacement.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dibal/catalogue.h"
@@ -25,42 +26,43 @@ constexpr int kAutoCommandLimitSeconds = 300;
 
 std::string SkalnixAction::DriverFile(const char* name) const { return Settings.DriverDir + name; }
 
-void SkalnixAction::SendGoods() {
+std::optional<dibal::RecordReport> SkalnixAction::SendGoods(dibal::ExportPlan& plan,
+                                                           const KSExpBuf& buffer) {
     TLStageScope stage(this, DriverText("SkalnixASendPluRMsgAdd", "Generowanie pliku eksportowego"),
                        stagePlain, 100);
-    WriteRecordFile();
-    if (Settings.ConnectionType != dibal::Connection::FileOnly) {
-        StartStage(DriverText("SkalnixASendPluRMsgAdd_00001", "Uruchamiam DibalCom.exe:"),
+    WriteRecordFile(plan);
+    if (Settings.ConnectionType == dibal::Connection::FileOnly) return std::nullopt;
+    StartStage(DriverText("SkalnixASendPluRMsgAdd_00001", "Uruchamiam DibalCom.exe:"),
+               stagePlain, 100);
+    RemoveStaleCommand();
+    StartDibalCom();
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00002", " -inicjalizuję DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandInitialise);
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00003",
+                                       " -uruchamiam komunikację DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandStartSending);
+    StartStage(DriverText("SkalnixASendPluRMsgAdd_00004", " -DibalCom przesyła dane"),
+               stagePercent, plan.ProgressUnits);
+    WaitForTransfer(plan.ProgressUnits);
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00005",
+                                       " -zatrzymuję komunikację DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandStopSending);
+    if (Settings.ConnectionType == dibal::Connection::Serial && IsMuxChannel(Settings.MuxChannel)) {
+        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00006",
+                                           " -zatrzymuję program DibalCom")),
                    stagePlain, 100);
-        RemoveStaleCommand();
-        StartDibalCom();
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00002", " -inicjalizuję DibalCom")),
-                   stageCounter, 100);
-        Execute(dibal::kCommandInitialise);
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00003",
-                                           " -uruchamiam komunikację DibalCom")),
-                   stageCounter, 100);
-        Execute(dibal::kCommandStartSending);
-        StartStage(DriverText("SkalnixASendPluRMsgAdd_00004", " -DibalCom przesyła dane"),
-                   stagePercent, Plan.ProgressUnits);
-        WaitForTransfer();
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00005",
-                                           " -zatrzymuję komunikację DibalCom")),
-                   stageCounter, 100);
-        Execute(dibal::kCommandStopSending);
-        if (Settings.ConnectionType == dibal::Connection::Serial && IsMuxChannel(Settings.MuxChannel)) {
-            StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00006",
-                                               " -zatrzymuję program DibalCom")),
-                       stagePlain, 100);
-            Execute(dibal::kCommandQuit);
-        } else if (Settings.ExitDibalCom) {
-            StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00007",
-                                               " -zatrzymuję program DibalCom")),
-                       stagePlain, 100);
-            Execute(dibal::kCommandQuit);
-        }
-        CheckResults();
+        Execute(dibal::kCommandQuit);
+    } else if (Settings.ExitDibalCom) {
+        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00007",
+                                           " -zatrzymuję program DibalCom")),
+                   stagePlain, 100);
+        Execute(dibal::kCommandQuit);
     }
+    // Read while this stage can still show a failure to read it.
+    return dibal::ReadDibalComReport(DriverFile(dibal::kRecordFileName), buffer, plan);
 }
 
 std::string SkalnixAction::CommandStage(const std::string& caption) const {
@@ -70,16 +72,16 @@ std::string SkalnixAction::CommandStage(const std::string& caption) const {
            std::to_string(kAutoCommandLimitSeconds) + ")";
 }
 
-void SkalnixAction::WriteRecordFile() {
+void SkalnixAction::WriteRecordFile(dibal::ExportPlan& plan) {
     // The lines went to a temporary file as the goods were planned: it now takes its name.
     const std::string target = DriverFile(dibal::kRecordFileName);
     try {
-        RenFile(Plan.FinishRecordFile(target), target);
+        RenFile(plan.FinishRecordFile(target), target);
     } catch (...) {
-        Plan.DiscardRecordFile();  // nothing half-written is left behind
+        plan.DiscardRecordFile();  // nothing half-written is left behind
         throw;
     }
-    Plan.RecordFileHandedOver();
+    plan.RecordFileHandedOver();
 }
 
 void SkalnixAction::RemoveStaleCommand() {
@@ -157,7 +159,7 @@ void SkalnixAction::CheckDibalComAlive(int& pollsSinceEnd) {
                     "\"" + pendingCommand_ + "\"");
 }
 
-void SkalnixAction::WaitForTransfer() {
+void SkalnixAction::WaitForTransfer(int expectedMarks) {
     // 0.000347223 of a day without a new mark ends the wait.
     constexpr std::int64_t kIdleLimitMicros = 30000067;
     platform::Env& os = platform::env();
@@ -170,7 +172,7 @@ void SkalnixAction::WaitForTransfer() {
         const std::vector<bool> marks = dibal::ReadMarksSoFar(recordPath);
         const int count = static_cast<int>(std::count(marks.begin(), marks.end(), true));
         SetProgress(count);
-        if (count >= Plan.ProgressUnits)
+        if (count >= expectedMarks)
             return;
         // The DibalCom this export started has ended and no other one marks lines: nobody is
         // sending, so waiting out the idle time would only delay what the result check says.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,9 +42,8 @@ public:
     // has ended and, a few polls on, no other took the command either.
     void CheckDibalComAlive(int& pollsSinceEnd);
     // Waits, as a stage the user can stop, until no other operation of any process works in
-    // DibalCom's directory, and holds it until ReleaseDriverDir or the end of the operation.
-    void LockDriverDir();
-    void ReleaseDriverDir();
+    // DibalCom's directory; the directory is held until the answer is destroyed.
+    [[nodiscard]] std::unique_ptr<platform::FileLock> LockDriverDir();
 
     // Settings (settings.cpp).
     void ReadSettings();
@@ -78,20 +78,26 @@ public:
     // DibalCom (dibalcom.cpp).
     void WriteDibalComConfig();
     void SwitchMuxChannel(const std::string& portName, int channel);
-    void SendGoods();
-    void WriteRecordFile();
+    // Hands the plan's record file to DibalCom and, unless the export is file-only, runs the
+    // transfer; answers DibalCom's report on the record file, or nothing without DibalCom.
+    std::optional<dibal::RecordReport> SendGoods(dibal::ExportPlan& plan, const KSExpBuf& buffer);
+    void WriteRecordFile(dibal::ExportPlan& plan);
     void RemoveStaleCommand();
     void StartDibalCom();
     // The caption of a stage that waits for DibalCom to take a command.
     std::string CommandStage(const std::string& caption) const;
     void Execute(const std::string& command);
     bool WaitForFile(const std::string& path, bool untilGone);
-    void WaitForTransfer();
+    // Follows DibalCom's marks until `expectedMarks` lines carry one or the marks stop coming.
+    void WaitForTransfer(int expectedMarks);
     void RenFile(const std::string& from, const std::string& to);
     std::string DriverFile(const char* name) const;  // DriverDir + name
 
-    // Result check (results.cpp).
-    void CheckResults();
+    // Result check (results.cpp): the one place where the export's results reach tr_ok. With
+    // DibalCom's report, the goods it did not take are listed and logged; without it (a
+    // file-only export, or nothing sent) the plan's verdict stands.
+    void CheckResults(KSExpBuf& buffer, const dibal::ExportPlan& plan,
+                      const std::optional<dibal::RecordReport>& dibalComReport);
 
     dibal::ScaleSettings Settings;  // read at the start of the export
     dibal::ExportPlan Plan;          // made by PrepareGoods
@@ -103,7 +109,6 @@ private:
         std::size_t groupDigits = 0, articleDigits = 0, groupPos = std::string::npos;
     };
     CodeTemplateDigits codeTemplate_;
-    std::unique_ptr<platform::FileLock> driverDirLock_;
     std::unique_ptr<platform::StartedProgram> dibalCom_;  // the DibalCom this export started
     std::string pendingCommand_;                           // the command Execute waits on
 };

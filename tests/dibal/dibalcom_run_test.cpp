@@ -106,10 +106,9 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
         platform::env().DeleteFile(driver.File("dibal.exp"));
         if (c.records != nullptr)
             WriteFile(driver.File("dibal.exp"), c.records);
-        action.Plan.ProgressUnits = c.expectedMarks;
         host.breakQuery = [&] { return c.stop; };
         const std::int64_t start = clock.Micros();
-        action.WaitForTransfer();
+        action.WaitForTransfer(c.expectedMarks);
         EXPECT_LT(clock.Micros() - start, 900000);
     }
     host.breakQuery = [] { return false; };
@@ -125,15 +124,14 @@ TEST_F(FlowTest, FileOnlySendWritesTheRecordsAndNothingElse) {
     SkalnixAction& action = SerialAction();
     action.Settings.ConnectionType = dibal::Connection::FileOnly;
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
+    dibal::ExportPlan plan;
     KSTowRec rec;
     rec.plu_rec = "00X100M000001000A\r\n";
-    action.Plan.AddSent(0, rec.plu_rec, "A");
+    plan.AddSent(0, rec.plu_rec, "A");
     buffer.DodajRec(rec);
     WriteFile(driver.File("dibal.exp"), std::string(300, 'o'));  // an older, longer file
     host.ClearMessages();
-    action.SendGoods();
-    action.ExpBuf = nullptr;
+    EXPECT_FALSE(action.SendGoods(plan, buffer).has_value());
     EXPECT_EQ(ReadFile(driver.File("dibal.exp")), "00X100M000001000A\r\n");
     EXPECT_FALSE(platform::env().PathExists(driver.File("dibal.tmp")));
     EXPECT_FALSE(platform::env().PathExists(driver.File("rozkaz.txt")));

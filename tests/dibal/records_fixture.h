@@ -83,7 +83,7 @@ protected:
 
     // The record file the plan makes, as handed to DibalCom (written once per Prepare).
     std::string RecordText() {
-        if (!recordsWritten_) Action().WriteRecordFile();
+        if (!recordsWritten_) Action().WriteRecordFile(Action().Plan);
         recordsWritten_ = true;
         return ReadFile(driver.File("dibal.exp"));
     }

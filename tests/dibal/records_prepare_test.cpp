@@ -71,7 +71,7 @@ TEST_F(RecordsTest, RecordFileIsHandedOverOnce) {
     Prepare({Goods(1, "1")});
     const std::string records = RecordText();
     ASSERT_EQ(records.size(), 132u);
-    EXPECT_THROW(Action().WriteRecordFile(), std::logic_error);
+    EXPECT_THROW(Action().WriteRecordFile(Action().Plan), std::logic_error);
     EXPECT_EQ(ReadFile(driver.File("dibal.exp")), records);
 }
 
