@@ -77,9 +77,10 @@ void SkalnixAction::CheckResults(KSExpBuf& buffer, const dibal::ExportPlan& plan
 
     StartStage(DriverText("SkalnixASprawdzEMsgAdd_00001", "Sprawdzam wyniki eksportu: "),
                stageCounter, 100);
-    for (int i = 0; i < buffer.LiczbaTowarow; ++i)
-        SetProgress(i);
     dibal::ApplyResults(buffer, plan, &*dibalComReport);
+    // The count of goods judged, shown once: the check takes no time worth following, and a
+    // window update per goods would cost the host a callback per goods for nothing.
+    SetProgress(static_cast<int>(plan.sent.size()));
     SetStageType(stageDone);
     // The log lists the goods DibalCom did not take.
     RejectedList = std::move(notTaken);

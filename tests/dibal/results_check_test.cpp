@@ -181,6 +181,37 @@ TEST_F(FlowTest, ResultCheckReportsAndLogs) {
         << log;
 }
 
+// Judging the goods takes no time worth following: the check's stage shows the count judged
+// once, however many goods the export has, instead of a window update per goods.
+TEST_F(FlowTest, ResultCheckShowsItsCountOnce) {
+    constexpr int kGoods = 500;
+    SkalnixAction& action = SerialAction();
+    KSExpBuf buffer(&action);
+    dibal::ExportPlan plan;
+    std::string file;
+    for (int plu = 1; plu <= kGoods; ++plu) {
+        KSTowRec rec;
+        rec.plu = plu;
+        rec.status = 0;
+        rec.plu_rec = Line22(plu, kPears);
+        plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "M");
+        buffer.DodajRec(rec);
+        file += Marked(rec.plu_rec);
+    }
+    WriteFile(driver.File("dibal.exp"), file);
+    host.ClearMessages();
+
+    CheckAgainstTheRecordFile(action, buffer, plan);
+
+    std::vector<std::string> updates;
+    for (const HostMessage& m : host.messages)
+        if (m.replace && m.text.rfind("Sprawdzam", 0) == 0) updates.push_back(m.text);
+    EXPECT_EQ(updates, (std::vector<std::string>{
+                           "Sprawdzam wyniki eksportu: :\x01" + std::to_string(kGoods),
+                           "Sprawdzam wyniki eksportu: \x01OK"}));
+    EXPECT_TRUE(buffer.TrOk(kGoods - 1));
+}
+
 // A record file cut short (DibalCom rewrote it, the disk was full) leaves goods whose lines
 // are gone: they were not seen sent, so they are listed and not reported as sent.
 TEST_F(FlowTest, ResultCheckTakesAMissingLineAsNotSent) {
