@@ -107,28 +107,23 @@ void SkalnixAction::Execute(const std::string& command) {
     dibal::HandOverText(commandPath, command + dibal::kCommandLineEnd);
     // A command DibalCom has not taken is taken back when the export stops or fails, so that
     // no DibalCom started later carries it out.
-    bool taken = false;
     pendingCommand_ = command.substr(0, command.find_first_of("\r\n"));
     try {
-        taken = WaitForFile(commandPath, true);
+        WaitForFile(commandPath, true);
     } catch (...) {
         pendingCommand_.clear();
         platform::env().DeleteFile(commandPath);
         throw;
     }
     pendingCommand_.clear();
-    if (!taken) {
-        platform::env().DeleteFile(commandPath);
-        throw Exception(DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
-    }
 }
 
-bool SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
+void SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
     int pollsSinceEnd = 0;
     for (int seconds = 1;; ++seconds) {
         if (platform::env().PathExists(path) != untilGone) {
             SetStageType(stageDone);
-            return true;
+            return;
         }
         if (!pendingCommand_.empty()) {
             CheckDibalComAlive(pollsSinceEnd);
@@ -141,8 +136,6 @@ bool SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
                                 pendingCommand_ + "\"");
         }
         CheckBreak();
-        if (BreakRequested())
-            return false;
         SetProgress(seconds);
         platform::env().SleepMs(1000);
     }
@@ -168,7 +161,8 @@ void SkalnixAction::WaitForTransfer(int expectedMarks) {
     bool idleRunning = false;
     std::int64_t idleStart = 0;
     int pollsSinceEnd = 0;
-    while (!BreakRequested()) {
+    for (;;) {
+        CheckBreak();
         const std::vector<bool> marks = dibal::ReadMarksSoFar(recordPath);
         const int count = static_cast<int>(std::count(marks.begin(), marks.end(), true));
         SetProgress(count);
