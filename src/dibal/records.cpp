@@ -163,7 +163,7 @@ void SkalnixAction::PrepareGoods() {
                                     DriverText("SkalnixAPrepareDubel_00002", ")"));
             continue;
         }
-        FormatName(goods, f.name);
+        FormatujNazwe(goods, f.name);
         const std::array<int, 4> numbers = Opis2Numbers(goods);
         f.key = numbers[0];
         f.label = numbers[1];

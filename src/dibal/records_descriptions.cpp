@@ -136,55 +136,80 @@ int SkalnixAction::LabelNumber(const KSTowRec& goods) { return Opis2Numbers(good
 int SkalnixAction::PictureNumber(const KSTowRec& goods) { return Opis2Numbers(goods)[2]; }
 int SkalnixAction::SectionNumber(const KSTowRec& goods) { return Opis2Numbers(goods)[3]; }
 
+namespace {
+
+// One goods' block lines at a time: their room is reused from goods to goods.
+DescriptionLines& Scratch() {
+    thread_local DescriptionLines lines;
+    return lines;
+}
+
+// A block built by one of the appending forms, as text.
+template <typename Build>
+std::string BlockText(Build build) {
+    std::string block;
+    build(block);
+    return block;
+}
+
+}  // namespace
+
 std::string SkalnixAction::BuildL4Codes(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    if (TextsOff(Settings.TextsFrom) ||
-        !NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 8, d.l4))
-        return {};
-    return dibal::L4Block(Settings.ScaleAddress, pluCode, d.l4);
+    return BlockText([&](std::string& out) { BuildL4Codes(goods, pluCode, out); });
 }
-
 std::string SkalnixAction::BuildL4Text(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (TextsOff(Settings.TextsFrom) || Blank(text)) return {};
-    TextLines(text, true, d.l4);
-    return dibal::L4Block(Settings.ScaleAddress, pluCode, d.l4);
+    return BlockText([&](std::string& out) { BuildL4Text(goods, pluCode, out); });
 }
-
 std::string SkalnixAction::BuildH4Codes(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    if (TextsOff(Settings.TextsFrom) ||
-        !NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 4, d.h4))
-        return {};
-    return dibal::H4Block(Settings.ScaleAddress, pluCode, d.h4);
+    return BlockText([&](std::string& out) { BuildH4Codes(goods, pluCode, out); });
+}
+std::string SkalnixAction::BuildH4Text(const KSTowRec& goods, const std::string& pluCode) {
+    return BlockText([&](std::string& out) { BuildH4Text(goods, pluCode, out); });
 }
 
-std::string SkalnixAction::BuildH4Text(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
+bool SkalnixAction::BuildL4Codes(const KSTowRec& goods, const std::string& pluCode,
+                                 std::string& out) {
+    if (TextsOff(Settings.TextsFrom)) return false;
+    DescriptionLines& d = Scratch();
+    if (!NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 8, d.l4)) return false;
+    dibal::AppendL4Block(Settings.ScaleAddress, pluCode, d.l4, out);
+    return true;
+}
+
+bool SkalnixAction::BuildL4Text(const KSTowRec& goods, const std::string& pluCode,
+                                std::string& out) {
+    if (TextsOff(Settings.TextsFrom)) return false;
+    DescriptionLines& d = Scratch();
     const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (TextsOff(Settings.TextsFrom) || Blank(text)) return {};
+    if (Blank(text)) return false;
+    TextLines(text, true, d.l4);
+    dibal::AppendL4Block(Settings.ScaleAddress, pluCode, d.l4, out);
+    return true;
+}
+
+bool SkalnixAction::BuildH4Codes(const KSTowRec& goods, const std::string& pluCode,
+                                 std::string& out) {
+    if (TextsOff(Settings.TextsFrom)) return false;
+    DescriptionLines& d = Scratch();
+    if (!NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 4, d.h4)) return false;
+    dibal::AppendH4Block(Settings.ScaleAddress, pluCode, d.h4, out);
+    return true;
+}
+
+bool SkalnixAction::BuildH4Text(const KSTowRec& goods, const std::string& pluCode,
+                                std::string& out) {
+    if (TextsOff(Settings.TextsFrom)) return false;
+    DescriptionLines& d = Scratch();
+    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
+    if (Blank(text)) return false;
     TextLines(text, false, d.h4);
-    return dibal::H4Block(Settings.ScaleAddress, pluCode, d.h4);
+    dibal::AppendH4Block(Settings.ScaleAddress, pluCode, d.h4, out);
+    return true;
 }
 
 bool SkalnixAction::AppendDescription(const KSTowRec& goods, const std::string& pluCode,
                                       bool recordL, std::string& out) {
-    if (TextsOff(Settings.TextsFrom)) return false;
-    thread_local DescriptionLines d;
-    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (recordL) {
-        if (!NumberLines(text, 8, d.l4)) {
-            if (Blank(text)) return false;
-            TextLines(text, true, d.l4);
-        }
-        dibal::AppendL4Block(Settings.ScaleAddress, pluCode, d.l4, out);
-    } else {
-        if (!NumberLines(text, 4, d.h4)) {
-            if (Blank(text)) return false;
-            TextLines(text, false, d.h4);
-        }
-        dibal::AppendH4Block(Settings.ScaleAddress, pluCode, d.h4, out);
-    }
-    return true;
+    // The stored-text codes when the text is a list of them, else the text itself.
+    if (recordL) return BuildL4Codes(goods, pluCode, out) || BuildL4Text(goods, pluCode, out);
+    return BuildH4Codes(goods, pluCode, out) || BuildH4Text(goods, pluCode, out);
 }

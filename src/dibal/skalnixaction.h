@@ -50,8 +50,8 @@ public:
 
     // Names and records (names.cpp, records.cpp).
     std::string FormatujNazwe(const KSTowRec& goods);
-    // The same into `name`, whose room is reused from goods to goods.
-    void FormatName(const KSTowRec& goods, std::string& name);
+    // The same into `name`, whose room is reused from goods to goods: the export's form.
+    void FormatujNazwe(const KSTowRec& goods, std::string& name);
     bool FormatPluCode(const KSTowRec& goods, std::string& code);
     // True for a weighted code of this scale while the host serves no weighted-code template at
     // all: its code cannot be read, and the goods waits for the configuration.
@@ -62,10 +62,16 @@ public:
     int LabelNumber(const KSTowRec& goods);
     int PictureNumber(const KSTowRec& goods);
     int SectionNumber(const KSTowRec& goods);
+    // The description blocks (empty when the goods has none of the kind).
     std::string BuildL4Codes(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildL4Text(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Codes(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Text(const KSTowRec& goods, const std::string& pluCode);
+    // The same appended to `out`, the export's form; false (nothing appended) when none.
+    bool BuildL4Codes(const KSTowRec& goods, const std::string& pluCode, std::string& out);
+    bool BuildL4Text(const KSTowRec& goods, const std::string& pluCode, std::string& out);
+    bool BuildH4Codes(const KSTowRec& goods, const std::string& pluCode, std::string& out);
+    bool BuildH4Text(const KSTowRec& goods, const std::string& pluCode, std::string& out);
     // The goods' description block as the record lines take it (L4 for `recordL`, H4 otherwise;
     // the stored-text codes first, else the text) appended to `out`; false when it has none.
     bool AppendDescription(const KSTowRec& goods, const std::string& pluCode, bool recordL,
