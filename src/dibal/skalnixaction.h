@@ -67,13 +67,8 @@ public:
     std::string BuildL4Text(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Codes(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Text(const KSTowRec& goods, const std::string& pluCode);
-    // The same appended to `out`, the export's form; false (nothing appended) when none.
-    bool BuildL4Codes(const KSTowRec& goods, const std::string& pluCode, std::string& out);
-    bool BuildL4Text(const KSTowRec& goods, const std::string& pluCode, std::string& out);
-    bool BuildH4Codes(const KSTowRec& goods, const std::string& pluCode, std::string& out);
-    bool BuildH4Text(const KSTowRec& goods, const std::string& pluCode, std::string& out);
-    // The goods' description block as the record lines take it (L4 for `recordL`, H4 otherwise;
-    // the stored-text codes first, else the text) appended to `out`; false when it has none.
+    // The goods' description block as the record lines take it (L4 for `recordL`, H4 otherwise):
+    // BuildL4Codes, else BuildL4Text, appended to `out`; false when it has none.
     bool AppendDescription(const KSTowRec& goods, const std::string& pluCode, bool recordL,
                            std::string& out);
     void PrepareGoods();
