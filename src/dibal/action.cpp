@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/file_warnings.h"
 #include "exportdata/ksexpbuf.h"
 #include "platform/platform.h"
@@ -72,14 +74,28 @@ void SkalnixAction::RunAdditionalFunction(int number) {
     if (number != 0)
         throw Exception(DriverText("SkalnixADodFuncEExceptio", "Błędny numer funkcji dodatkowej"));
     ReadSettings();
-    if (platform::env().DirectoryExists(Settings.DriverDir)) LockDriverDir();
+    const std::unique_ptr<platform::FileLock> lock = LockDriverDir();
     WriteDibalComConfig();
-    ReleaseDriverDir();
 }
 
-void SkalnixAction::LockDriverDir() {
-    if (driverDirLock_) return;
-    const std::string path = DriverFile("dibal.lck");
+namespace {
+
+// ExpBuf names the export's buffer while the steps that read it through the operation run.
+class ExpBufBinding {
+public:
+    ExpBufBinding(KSAction& action, KSExpBuf& buffer) : action_(action) { action_.ExpBuf = &buffer; }
+    ~ExpBufBinding() { action_.ExpBuf = nullptr; }
+    ExpBufBinding(const ExpBufBinding&) = delete;
+    ExpBufBinding& operator=(const ExpBufBinding&) = delete;
+
+private:
+    KSAction& action_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::FileLock> SkalnixAction::LockDriverDir() {
+    const std::string path = DriverFile(dibal::kLockFileName);
     for (int seconds = 1;; ++seconds) {
         std::unique_ptr<platform::FileLock> lock;
         const platform::Status status = platform::env().TryLockFile(path, lock);
@@ -88,10 +104,9 @@ void SkalnixAction::LockDriverDir() {
                                        "Nie można zablokować katalogu DibalCom: ") +
                             path + " (" + status.reason() + ")");
         if (lock) {
-            driverDirLock_ = std::move(lock);
             if (seconds > 1) SetStageType(stageDone);
             CheckWritableDir(Settings.DriverDir);
-            return;
+            return lock;
         }
         // Another export or configuration works with the same DibalCom: its files would be
         // overwritten halfway.
@@ -100,15 +115,10 @@ void SkalnixAction::LockDriverDir() {
                                   " -czekam na zakończenie innej operacji w katalogu DibalCom"),
                        stageCounter, 100);
         CheckBreak();
-        if (BreakRequested())
-            throw Exception(
-                DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
         SetProgress(seconds);
         platform::env().SleepMs(1000);
     }
 }
-
-void SkalnixAction::ReleaseDriverDir() { driverDirLock_.reset(); }
 
 void SkalnixAction::EnsureDriverDir() {
     if (platform::env().DirectoryExists(Settings.DriverDir))
@@ -117,41 +127,37 @@ void SkalnixAction::EnsureDriverDir() {
         throw Exception(DriverText("SkalnixAPrepareDExceptio", "Błąd utworzenia katalogu eksportu"));
 }
 
-// The export, step by step: the settings; DibalCom's options; kasa.exp into the buffer; the
-// plan of records; the count to send; dibal.exp to DibalCom and its marks back into tr_ok;
-// wynik.exp and the host's database.
+// The export, step by step: the settings; DibalCom's directory held; DibalCom's options;
+// kasa.exp into the buffer; the plan of records; the count to send; dibal.exp to DibalCom and
+// its report back; the results into tr_ok; wynik.exp and the host's database.
 void SkalnixAction::Eksport() {
-    // The buffer lives for this export only; ExpBuf points at it meanwhile.
-    std::unique_ptr<KSExpBuf> buffer;
     try {
         ReadSettings();
+        EnsureDriverDir();
         // Two exports to one DibalCom would write into each other's files: one at a time.
-        if (platform::env().DirectoryExists(Settings.DriverDir)) LockDriverDir();
-        if (Settings.ConnectionType != 0)
+        const std::unique_ptr<platform::FileLock> lock = LockDriverDir();
+        if (Settings.ConnectionType != dibal::Connection::FileOnly)
             WriteDibalComConfig();
 
-        buffer = std::make_unique<KSExpBuf>(this);
+        // The buffer lives for this export only.
+        const auto buffer = std::make_unique<KSExpBuf>(this);
         buffer->KeptColumns = ExportColumns(Settings.Series);
-        ExpBuf = buffer.get();
-        EnsureDriverDir();
-        LockDriverDir();
-        ExpBuf->ReadFromFile(ExportFileName(), false, -1);
+        const ExpBufBinding bound(*this, *buffer);
+        buffer->ReadFromFile(ExportFileName(), false, -1);
 
         WarnAboutTheFile();
         PrepareGoods();
         ReportGoodsToSend();
-
-        const bool checkedByDibalCom = Plan.SentCounter > 0 && Settings.ConnectionType != 0;
+        std::optional<dibal::RecordReport> dibalComReport;
         if (Plan.SentCounter > 0)
-            SendGoods();  // with DibalCom, CheckResults applies its marks
-        if (!checkedByDibalCom)
-            dibal::ApplyResults(*ExpBuf, Plan, nullptr);
+            dibalComReport = SendGoods(Plan, *buffer);
+        CheckResults(*buffer, Plan, dibalComReport);
 
-        ExpBuf->ZapiszWynikEksp(ResultFileName());
+        buffer->ZapiszWynikEksp(ResultFileName());
         SaveResultToDatabase();
         // An empty or unreadable file reads as no goods: the user must not take it for a
         // successful export of the goods list.
-        if (ExpBuf->LiczbaTowarow == 0)
+        if (buffer->LiczbaTowarow == 0)
             Message(msgWarning, DriverText("SkalnixABrakTowarow",
                                            "Plik eksportowy nie zawiera żadnego towaru"));
     } catch (...) {
@@ -161,14 +167,8 @@ void SkalnixAction::Eksport() {
         } catch (...) {
         }
         Plan.DiscardRecordFile();
-        ExpBuf = nullptr;
-        buffer.reset();
-        ReleaseDriverDir();
         throw;
     }
-    ExpBuf = nullptr;
-    buffer.reset();
-    ReleaseDriverDir();
 }
 
 void SkalnixAction::WarnAboutTheFile() {

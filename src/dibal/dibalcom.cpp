@@ -2,18 +2,18 @@
 // rozkaz.txt, following the transfer by the marks in dibal.exp, and the file replacement.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/dibalcom_marks.h"
+#include "dibal/handed_files.h"
 #include "dibal/skalnixaction.h"
 #include "exportdata/ksexpbuf.h"
 #include "platform/platform.h"
 #include "runtime/exceptions.h"
 #include "runtime/lgtools.h"
-#include "runtime/mfile.h"
-#include "runtime/replacing_file.h"
 
 namespace {
 
@@ -26,42 +26,43 @@ constexpr int kAutoCommandLimitSeconds = 300;
 
 std::string SkalnixAction::DriverFile(const char* name) const { return Settings.DriverDir + name; }
 
-void SkalnixAction::SendGoods() {
+std::optional<dibal::RecordReport> SkalnixAction::SendGoods(dibal::ExportPlan& plan,
+                                                           const KSExpBuf& buffer) {
     TLStageScope stage(this, DriverText("SkalnixASendPluRMsgAdd", "Generowanie pliku eksportowego"),
                        stagePlain, 100);
-    WriteRecordFile();
-    if (Settings.ConnectionType != 0) {
-        StartStage(DriverText("SkalnixASendPluRMsgAdd_00001", "Uruchamiam DibalCom.exe:"),
+    WriteRecordFile(plan);
+    if (Settings.ConnectionType == dibal::Connection::FileOnly) return std::nullopt;
+    StartStage(DriverText("SkalnixASendPluRMsgAdd_00001", "Uruchamiam DibalCom.exe:"),
+               stagePlain, 100);
+    RemoveStaleCommand();
+    StartDibalCom();
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00002", " -inicjalizuję DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandInitialise);
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00003",
+                                       " -uruchamiam komunikację DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandStartSending);
+    StartStage(DriverText("SkalnixASendPluRMsgAdd_00004", " -DibalCom przesyła dane"),
+               stagePercent, plan.ProgressUnits);
+    WaitForTransfer(plan.ProgressUnits);
+    StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00005",
+                                       " -zatrzymuję komunikację DibalCom")),
+               stageCounter, 100);
+    Execute(dibal::kCommandStopSending);
+    if (Settings.ConnectionType == dibal::Connection::Serial && IsMuxChannel(Settings.MuxChannel)) {
+        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00006",
+                                           " -zatrzymuję program DibalCom")),
                    stagePlain, 100);
-        RemoveStaleCommand();
-        StartDibalCom();
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00002", " -inicjalizuję DibalCom")),
-                   stageCounter, 100);
-        Execute("R\r\n");
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00003",
-                                           " -uruchamiam komunikację DibalCom")),
-                   stageCounter, 100);
-        Execute("s\r\n");
-        StartStage(DriverText("SkalnixASendPluRMsgAdd_00004", " -DibalCom przesyła dane"),
-                   stagePercent, Plan.ProgressUnits);
-        WaitForTransfer();
-        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00005",
-                                           " -zatrzymuję komunikację DibalCom")),
-                   stageCounter, 100);
-        Execute("S\r\n");
-        if (Settings.ConnectionType == 1 && IsMuxChannel(Settings.MuxChannel)) {
-            StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00006",
-                                               " -zatrzymuję program DibalCom")),
-                       stagePlain, 100);
-            Execute("G\r\n");
-        } else if (Settings.ExitDibalCom) {
-            StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00007",
-                                               " -zatrzymuję program DibalCom")),
-                       stagePlain, 100);
-            Execute("G\r\n");
-        }
-        CheckResults();
+        Execute(dibal::kCommandQuit);
+    } else if (Settings.ExitDibalCom) {
+        StartStage(CommandStage(DriverText("SkalnixASendPluRMsgAdd_00007",
+                                           " -zatrzymuję program DibalCom")),
+                   stagePlain, 100);
+        Execute(dibal::kCommandQuit);
     }
+    // Read while this stage can still show a failure to read it.
+    return dibal::ReadDibalComReport(DriverFile(dibal::kRecordFileName), buffer, plan);
 }
 
 std::string SkalnixAction::CommandStage(const std::string& caption) const {
@@ -71,43 +72,29 @@ std::string SkalnixAction::CommandStage(const std::string& caption) const {
            std::to_string(kAutoCommandLimitSeconds) + ")";
 }
 
-void SkalnixAction::WriteRecordFile() {
+void SkalnixAction::WriteRecordFile(dibal::ExportPlan& plan) {
     // The lines went to a temporary file as the goods were planned: it now takes its name.
-    const std::string target = DriverFile("dibal.exp");
+    const std::string target = DriverFile(dibal::kRecordFileName);
     try {
-        RenFile(Plan.FinishRecordFile(target), target);
+        RenFile(plan.FinishRecordFile(target), target);
     } catch (...) {
-        Plan.DiscardRecordFile();  // nothing half-written is left behind
+        plan.DiscardRecordFile();  // nothing half-written is left behind
         throw;
     }
-    Plan.RecordFileHandedOver();
-}
-
-void SkalnixAction::ReplaceWithText(const std::string& text, const std::string& target) {
-    ReplaceWith(target, [&](TMFile& file) { file.Write(text); });
-}
-
-void SkalnixAction::ReplaceWith(const std::string& target,
-                                const std::function<void(TMFile&)>& write) {
-    // Nothing half-written is left behind: the temporary file goes unless it was moved.
-    TReplacingFile file(target);
-    write(file.Create());
-    file.Close();
-    RenFile(file.TempPath(), target);
-    file.HandedOver();
+    plan.RecordFileHandedOver();
 }
 
 void SkalnixAction::RemoveStaleCommand() {
     // A command an interrupted export left behind would be carried out by the DibalCom this
     // export starts, before the export's own first command.
-    const std::string commandPath = DriverFile("rozkaz.txt");
+    const std::string commandPath = DriverFile(dibal::kCommandFileName);
     if (platform::env().PathExists(commandPath) && !platform::env().DeleteFile(commandPath))
         throw Exception(DriverText("ARenFileExceptioAnsiStri", "Błąd usunięcia pliku ") +
                         commandPath);
 }
 
 void SkalnixAction::StartDibalCom() {
-    const std::string program = DriverFile("dibalcom.exe");
+    const std::string program = DriverFile(dibal::kProgramFileName);
     if (!platform::env().FileExists(program))
         throw Exception(DriverText("UruchomDExceptioAnsiStri", "Brak sterownika ") + program);
     if (!platform::env().StartProgram(program, Settings.DriverDir, &dibalCom_))
@@ -116,32 +103,27 @@ void SkalnixAction::StartDibalCom() {
 }
 
 void SkalnixAction::Execute(const std::string& command) {
-    const std::string commandPath = DriverFile("rozkaz.txt");
-    ReplaceWithText(command + "\r\n", commandPath);
+    const std::string commandPath = DriverFile(dibal::kCommandFileName);
+    dibal::HandOverText(commandPath, command + dibal::kCommandLineEnd);
     // A command DibalCom has not taken is taken back when the export stops or fails, so that
     // no DibalCom started later carries it out.
-    bool taken = false;
     pendingCommand_ = command.substr(0, command.find_first_of("\r\n"));
     try {
-        taken = WaitForFile(commandPath, true);
+        WaitForFile(commandPath, true);
     } catch (...) {
         pendingCommand_.clear();
         static_cast<void>(platform::env().DeleteFile(commandPath));  // the failure goes on as it is
         throw;
     }
     pendingCommand_.clear();
-    if (!taken) {
-        static_cast<void>(platform::env().DeleteFile(commandPath));  // the stop is what is reported
-        throw Exception(DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
-    }
 }
 
-bool SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
+void SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
     int pollsSinceEnd = 0;
     for (int seconds = 1;; ++seconds) {
         if (platform::env().PathExists(path) != untilGone) {
             SetStageType(stageDone);
-            return true;
+            return;
         }
         if (!pendingCommand_.empty()) {
             CheckDibalComAlive(pollsSinceEnd);
@@ -154,8 +136,6 @@ bool SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
                                 pendingCommand_ + "\"");
         }
         CheckBreak();
-        if (BreakRequested())
-            return false;
         SetProgress(seconds);
         platform::env().SleepMs(1000);
     }
@@ -172,20 +152,21 @@ void SkalnixAction::CheckDibalComAlive(int& pollsSinceEnd) {
                     "\"" + pendingCommand_ + "\"");
 }
 
-void SkalnixAction::WaitForTransfer() {
+void SkalnixAction::WaitForTransfer(int expectedMarks) {
     // 0.000347223 of a day without a new mark ends the wait.
     constexpr std::int64_t kIdleLimitMicros = 30000067;
     platform::Env& os = platform::env();
-    const std::string recordPath = DriverFile("dibal.exp");
+    const std::string recordPath = DriverFile(dibal::kRecordFileName);
     int lastCount = 0;
     bool idleRunning = false;
     std::int64_t idleStart = 0;
     int pollsSinceEnd = 0;
-    while (!BreakRequested()) {
+    for (;;) {
+        CheckBreak();
         const std::vector<bool> marks = dibal::ReadMarksSoFar(recordPath);
         const int count = static_cast<int>(std::count(marks.begin(), marks.end(), true));
         SetProgress(count);
-        if (count >= Plan.ProgressUnits)
+        if (count >= expectedMarks)
             return;
         // The DibalCom this export started has ended and no other one marks lines: nobody is
         // sending, so waiting out the idle time would only delay what the result check says.
@@ -206,9 +187,5 @@ void SkalnixAction::WaitForTransfer() {
 }
 
 void SkalnixAction::RenFile(const std::string& from, const std::string& to) {
-    const platform::Status replaced = platform::env().ReplaceFile(from, to);
-    if (replaced) return;
-    if (replaced.TargetInTheWay())
-        throw Exception(DriverText("ARenFileExceptioAnsiStri", "Błąd usunięcia pliku ") + to);
-    throw Exception(DriverText("ARenFileExceptioAnsiStri_00001", "Błąd zmiany nazwy pliku ") + to);
+    dibal::MoveIntoPlace(from, to);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
+#include "dibal/handed_files.h"
 #include "dibal/skalnixaction.h"
 #include "platform/platform.h"
 #include "runtime/exceptions.h"
@@ -17,7 +19,7 @@ bool IsMuxChannel(int channel) { return channel >= 1 && channel <= 8; }
 }  // namespace
 
 void SkalnixAction::WriteDibalComConfig() {
-    const std::string configPath = DriverFile("dibctrl.txt");
+    const std::string configPath = DriverFile(dibal::kConfigFileName);
     // The user keeps his own options file: it only has to be there.
     if (Settings.UserConfig) {
         if (!platform::env().FileExists(configPath))
@@ -26,24 +28,26 @@ void SkalnixAction::WriteDibalComConfig() {
         return;
     }
     const int muxChannel = Settings.MuxChannel;
-    if (Settings.ConnectionType < 1 || Settings.ConnectionType > 3)
+    const dibal::Connection connection = Settings.ConnectionType;
+    if (connection != dibal::Connection::Serial && connection != dibal::Connection::Tcp &&
+        connection != dibal::Connection::Udp)
         throw Exception(DriverText("SkalnixAUstawParExceptio", "Niewłaściwy typ złącza!"));
 
     char mode[16];
-    std::snprintf(mode, sizeof mode, "-m %d", Settings.ConnectionType - 1);
+    std::snprintf(mode, sizeof mode, "-m %d", dibal::DibalComMode(connection));
     std::vector<std::string> lines = {
-        "-t dibal.exp", "-r BL0NDDM.TOT", "-v " + Settings.BaudRate, "-p " + Settings.PortName, "-P ",
-        "-b " + Settings.DataBits, "-a 1", "-c rozkaz.txt", "-T 04,50", "-I 1", "-w 0", "-f 0", "-C 0",
+        std::string("-t ") + dibal::kRecordFileName, std::string("-r ") + dibal::kTotalsFileName, "-v " + Settings.BaudRate, "-p " + Settings.PortName, "-P ",
+        "-b " + Settings.DataBits, "-a 1", std::string("-c ") + dibal::kCommandFileName, "-T 04,50", "-I 1", "-w 0", "-f 0", "-C 0",
         "-D 25000", "-R 25001", "-e 0", mode, "-L 1", "-S 1", "-H 1", "-i " + Settings.DriverDir,
     };
-    if (Settings.ConnectionType == 1) {
+    if (connection == dibal::Connection::Serial) {
         lines.push_back("-d " + Settings.ScaleAddress + "#");
     } else {
         lines.push_back("-k 3001,3000");
         lines.push_back("-k 3001,3000");
         lines.push_back("-d " + Settings.ScaleAddress + "#" + Settings.IpAddress);
     }
-    const bool useMux = Settings.ConnectionType == 1 && IsMuxChannel(muxChannel);
+    const bool useMux = connection == dibal::Connection::Serial && IsMuxChannel(muxChannel);
     if (useMux || Settings.ExitDibalCom) {
         lines.push_back("-G ");
         lines.push_back("-C ");
@@ -53,7 +57,7 @@ void SkalnixAction::WriteDibalComConfig() {
     for (const std::string& line : lines)
         text += line + "\r\n";
     // DibalCom may read the file at any time: it is replaced as a whole.
-    ReplaceWithText(text, configPath);
+    dibal::HandOverText(configPath, text);
 
     if (useMux)
         SwitchMuxChannel(Settings.PortName, muxChannel);

@@ -1,5 +1,6 @@
 #include "dibal/dibalcom_marks.h"
 
+#include "dibal/dibalcom_contract.h"
 #include "runtime/mfile.h"
 
 namespace dibal {
@@ -13,7 +14,7 @@ void Read(const std::string& path, std::vector<bool>& marks) {
     file.Open();
     std::string line;
     while (file.ReadLine(line, "\r\n"))
-        marks.push_back(line.size() >= 3 && line[2] == '*');
+        marks.push_back(line.size() > kMarkColumn && line[kMarkColumn] == kMark);
     file.Close();
 }
 
@@ -33,11 +34,11 @@ void CompareLines(std::string_view written, std::string_view file, RecordReport&
         bool inPlace = next <= file.size();
         bool marked = false;
         if (inPlace) {
-            const std::size_t mark = start + 2;  // the third character of the line
+            const std::size_t mark = start + kMarkColumn;
             if (mark < end) {
-                marked = file[mark] == '*';
+                marked = file[mark] == kMark;
                 inPlace = (file[mark] == written[mark] || marked) &&
-                          file.substr(start, 2) == written.substr(start, 2) &&
+                          file.substr(start, kMarkColumn) == written.substr(start, kMarkColumn) &&
                           file.substr(mark + 1, next - mark - 1) ==
                               written.substr(mark + 1, next - mark - 1);
             } else {

@@ -1,5 +1,6 @@
 #include "dibal/export_plan.h"
 
+#include "dibal/dibalcom_contract.h"
 #include "exportdata/ksexpbuf.h"
 
 namespace dibal {
@@ -25,8 +26,9 @@ std::string Chars(std::string_view text, std::size_t first, std::size_t last) {
 
 // The PLU code field, a space and the name field of a goods' first record line.
 std::string GoodsKey(std::string_view firstLine, bool seriesM) {
-    if (seriesM) return Chars(firstLine, 8, 12) + " " + Chars(firstLine, 15, 28);
-    return Chars(firstLine, 8, 13) + " " + Chars(firstLine, 17, 40);
+    const FirstLineFields& at = seriesM ? kFirstLineFieldsM : kFirstLineFields;
+    return Chars(firstLine, at.codeFirst, at.codeFirst + at.codeWidth - 1) + " " +
+           Chars(firstLine, at.nameFirst, at.nameFirst + at.nameWidth - 1);
 }
 
 }  // namespace

@@ -75,4 +75,9 @@ std::vector<std::string> NotTaken(const KSExpBuf& buffer, const ExportPlan& plan
 // "nothing" keep theirs.
 void ApplyResults(KSExpBuf& buffer, const ExportPlan& plan, const RecordReport* report);
 
+// DibalCom's report on the record file at `recordPath`, compared with the lines the plan wrote
+// (kept in the goods' plu_rec cells). Throws when the file cannot be read.
+RecordReport ReadDibalComReport(const std::string& recordPath, const KSExpBuf& buffer,
+                                const ExportPlan& plan);
+
 }  // namespace dibal

@@ -7,11 +7,11 @@
 
 std::string SkalnixAction::FormatujNazwe(const KSTowRec& goods) {
     std::string name;
-    FormatName(goods, name);
+    FormatujNazwe(goods, name);
     return name;
 }
 
-void SkalnixAction::FormatName(const KSTowRec& goods, std::string& name) {
+void SkalnixAction::FormatujNazwe(const KSTowRec& goods, std::string& name) {
     const std::size_t width = Settings.Series == "M" ? 14 : 24;
 
     // DibalPlZnaki -> row of the Polish-letter table: Windows-1250, code page 852, plain letters.

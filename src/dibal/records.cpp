@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "dibal/catalogue.h"
+#include "dibal/dibalcom_contract.h"
 #include "dibal/records_layouts.h"
 #include "dibal/rejections.h"
 #include "dibal/skalnixaction.h"
@@ -104,10 +105,10 @@ void SkalnixAction::PrepareGoods() {
     Plan.sent.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     // Nearly every goods is usually sent: the list is made present at once.
     platform::AdviseLargeBlock(Plan.sent.data(), Plan.sent.capacity() * sizeof(Plan.sent[0]));
-    Plan.WriteRecordsTo(DriverFile("dibal.exp"));
+    Plan.WriteRecordsTo(DriverFile(dibal::kRecordFileName));
     // DibalCom's marks are checked against the lines as written; a file-only export never
     // looks at them again.
-    const bool keepLines = Settings.ConnectionType != 0;
+    const bool keepLines = Settings.ConnectionType != dibal::Connection::FileOnly;
     TLStageScope stage(this, DriverText("SkalnixAMakePluRMsgAdd", "Przygotowanie towarów:"),
                        stagePercent, count);
     ExpBuf->ResetFlags(false);
@@ -162,7 +163,7 @@ void SkalnixAction::PrepareGoods() {
                                     DriverText("SkalnixAPrepareDubel_00002", ")"));
             continue;
         }
-        FormatName(goods, f.name);
+        FormatujNazwe(goods, f.name);
         const std::array<int, 4> numbers = Opis2Numbers(goods);
         f.key = numbers[0];
         f.label = numbers[1];

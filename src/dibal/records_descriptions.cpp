@@ -136,55 +136,76 @@ int SkalnixAction::LabelNumber(const KSTowRec& goods) { return Opis2Numbers(good
 int SkalnixAction::PictureNumber(const KSTowRec& goods) { return Opis2Numbers(goods)[2]; }
 int SkalnixAction::SectionNumber(const KSTowRec& goods) { return Opis2Numbers(goods)[3]; }
 
+namespace {
+
+// One goods' block lines at a time: their room is reused from goods to goods.
+DescriptionLines& Scratch() {
+    thread_local DescriptionLines lines;
+    return lines;
+}
+
+// The lines of a block from the goods' chosen text: its stored-text codes, `perLine` to a line,
+// or the text itself in pieces (`spaced` for L4). False when there is nothing to send: texts
+// are off, the text is not a list of codes (`codes`), or it is blank (the text).
+template <std::size_t N>
+bool FillLines(bool codes, const KSTowRec& goods, int textsFrom, std::size_t perLine, bool spaced,
+               std::string& joined, std::array<std::string, N>& lines) {
+    if (TextsOff(textsFrom)) return false;
+    const std::string_view text = DescriptionText(goods, textsFrom, joined);
+    if (codes) return NumberLines(text, perLine, lines);
+    if (Blank(text)) return false;
+    TextLines(text, spaced, lines);
+    return true;
+}
+
+enum class Block { L4Codes, L4Text, H4Codes, H4Text };
+
+// Appends the description block of `kind` to `out`; false (nothing appended) when the goods
+// gives none.
+bool AppendBlockOf(Block kind, const KSTowRec& goods, const dibal::ScaleSettings& settings,
+                   const std::string& pluCode, std::string& out) {
+    DescriptionLines& d = Scratch();
+    const bool codes = kind == Block::L4Codes || kind == Block::H4Codes;
+    if (kind == Block::L4Codes || kind == Block::L4Text) {
+        if (!FillLines(codes, goods, settings.TextsFrom, 8, true, d.joined, d.l4)) return false;
+        dibal::AppendL4Block(settings.ScaleAddress, pluCode, d.l4, out);
+    } else {
+        if (!FillLines(codes, goods, settings.TextsFrom, 4, false, d.joined, d.h4)) return false;
+        dibal::AppendH4Block(settings.ScaleAddress, pluCode, d.h4, out);
+    }
+    return true;
+}
+
+// The description block of `kind` as text; empty when the goods gives none.
+std::string BlockText(Block kind, const KSTowRec& goods, const dibal::ScaleSettings& settings,
+                      const std::string& pluCode) {
+    std::string block;
+    AppendBlockOf(kind, goods, settings, pluCode, block);
+    return block;
+}
+
+}  // namespace
+
 std::string SkalnixAction::BuildL4Codes(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    if (TextsOff(Settings.TextsFrom) ||
-        !NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 8, d.l4))
-        return {};
-    return dibal::L4Block(Settings.ScaleAddress, pluCode, d.l4);
+    return BlockText(Block::L4Codes, goods, Settings, pluCode);
 }
-
 std::string SkalnixAction::BuildL4Text(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (TextsOff(Settings.TextsFrom) || Blank(text)) return {};
-    TextLines(text, true, d.l4);
-    return dibal::L4Block(Settings.ScaleAddress, pluCode, d.l4);
+    return BlockText(Block::L4Text, goods, Settings, pluCode);
 }
-
 std::string SkalnixAction::BuildH4Codes(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    if (TextsOff(Settings.TextsFrom) ||
-        !NumberLines(DescriptionText(goods, Settings.TextsFrom, d.joined), 4, d.h4))
-        return {};
-    return dibal::H4Block(Settings.ScaleAddress, pluCode, d.h4);
+    return BlockText(Block::H4Codes, goods, Settings, pluCode);
 }
-
 std::string SkalnixAction::BuildH4Text(const KSTowRec& goods, const std::string& pluCode) {
-    DescriptionLines d;
-    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (TextsOff(Settings.TextsFrom) || Blank(text)) return {};
-    TextLines(text, false, d.h4);
-    return dibal::H4Block(Settings.ScaleAddress, pluCode, d.h4);
+    return BlockText(Block::H4Text, goods, Settings, pluCode);
 }
 
 bool SkalnixAction::AppendDescription(const KSTowRec& goods, const std::string& pluCode,
                                       bool recordL, std::string& out) {
-    if (TextsOff(Settings.TextsFrom)) return false;
-    thread_local DescriptionLines d;
-    const std::string_view text = DescriptionText(goods, Settings.TextsFrom, d.joined);
-    if (recordL) {
-        if (!NumberLines(text, 8, d.l4)) {
-            if (Blank(text)) return false;
-            TextLines(text, true, d.l4);
-        }
-        dibal::AppendL4Block(Settings.ScaleAddress, pluCode, d.l4, out);
-    } else {
-        if (!NumberLines(text, 4, d.h4)) {
-            if (Blank(text)) return false;
-            TextLines(text, false, d.h4);
-        }
-        dibal::AppendH4Block(Settings.ScaleAddress, pluCode, d.h4, out);
-    }
-    return true;
+    // BuildL4Codes, else BuildL4Text (BuildH4... for record H): the same blocks, appended to
+    // the goods' lines without a copy of their own.
+    if (recordL)
+        return AppendBlockOf(Block::L4Codes, goods, Settings, pluCode, out) ||
+               AppendBlockOf(Block::L4Text, goods, Settings, pluCode, out);
+    return AppendBlockOf(Block::H4Codes, goods, Settings, pluCode, out) ||
+           AppendBlockOf(Block::H4Text, goods, Settings, pluCode, out);
 }

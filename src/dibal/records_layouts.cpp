@@ -128,20 +128,6 @@ bool AppendRecordH3(const RecordFields& f, std::string& out) {
     return true;
 }
 
-std::string L4Block(const std::string& address, const std::string& pluCode,
-                    const std::array<std::string, 10>& lines) {
-    std::string block;
-    AppendL4Block(address, pluCode, lines, block);
-    return block;
-}
-
-std::string H4Block(const std::string& address, const std::string& pluCode,
-                    const std::array<std::string, 12>& lines) {
-    std::string block;
-    AppendH4Block(address, pluCode, lines, block);
-    return block;
-}
-
 void AppendL4Block(const std::string& address, const std::string& pluCode,
                    const std::array<std::string, 10>& lines, std::string& out) {
     LineWriter line(out, 5 * kLineRoom);

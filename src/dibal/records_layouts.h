@@ -41,11 +41,6 @@ std::array<int, 4> Opis2Numbers(std::string_view opis2, bool sendAddData);
 
 // Description blocks: five L4 records with text lines 0-9 (48 characters each) and three H4
 // records with text lines 1-12 (24 characters each). Longer lines are cut to their field.
-std::string L4Block(const std::string& address, const std::string& pluCode,
-                    const std::array<std::string, 10>& lines);
-std::string H4Block(const std::string& address, const std::string& pluCode,
-                    const std::array<std::string, 12>& lines);
-// The same blocks appended to `out`.
 void AppendL4Block(const std::string& address, const std::string& pluCode,
                    const std::array<std::string, 10>& lines, std::string& out);
 void AppendH4Block(const std::string& address, const std::string& pluCode,

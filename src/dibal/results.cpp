@@ -1,7 +1,10 @@
 // The result check: which goods DibalCom left unmarked in dibal.exp, listed for the user,
 // logged, and reflected in each goods' tr_ok.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "dibal/catalogue.h"
 #include "dibal/dibalcom_marks.h"
@@ -44,15 +47,23 @@ void ApplyResults(KSExpBuf& buffer, const ExportPlan& plan, const RecordReport* 
     }
 }
 
+RecordReport ReadDibalComReport(const std::string& recordPath, const KSExpBuf& buffer,
+                                const ExportPlan& plan) {
+    std::vector<std::string_view> written;
+    written.reserve(plan.sent.size());
+    for (const PlannedGoods& goods : plan.sent) written.push_back(ExportPlan::TextOf(buffer, goods));
+    return ReadRecordReport(recordPath, written);
+}
+
 }  // namespace dibal
 
-void SkalnixAction::CheckResults() {
-    std::vector<std::string_view> written;
-    written.reserve(Plan.sent.size());
-    for (const dibal::PlannedGoods& goods : Plan.sent)
-        written.push_back(dibal::ExportPlan::TextOf(*ExpBuf, goods));
-    const dibal::RecordReport report = dibal::ReadRecordReport(DriverFile("dibal.exp"), written);
-    std::vector<std::string> notTaken = dibal::NotTaken(*ExpBuf, Plan, report);
+void SkalnixAction::CheckResults(KSExpBuf& buffer, const dibal::ExportPlan& plan,
+                                 const std::optional<dibal::RecordReport>& dibalComReport) {
+    if (!dibalComReport) {
+        dibal::ApplyResults(buffer, plan, nullptr);
+        return;
+    }
+    std::vector<std::string> notTaken = dibal::NotTaken(buffer, plan, *dibalComReport);
 
     StartStage(DriverText("SkalnixASprawdzEMsgAdd", " - towary odrzucone przez dibalcom: "),
                stageCounter, 100);
@@ -66,9 +77,10 @@ void SkalnixAction::CheckResults() {
 
     StartStage(DriverText("SkalnixASprawdzEMsgAdd_00001", "Sprawdzam wyniki eksportu: "),
                stageCounter, 100);
-    for (int i = 0; i < ExpBuf->LiczbaTowarow; ++i)
-        SetProgress(i);
-    dibal::ApplyResults(*ExpBuf, Plan, &report);
+    dibal::ApplyResults(buffer, plan, &*dibalComReport);
+    // The count of goods judged, shown once: the check takes no time worth following, and a
+    // window update per goods would cost the host a callback per goods for nothing.
+    SetProgress(static_cast<int>(plan.sent.size()));
     SetStageType(stageDone);
     // The log lists the goods DibalCom did not take.
     RejectedList = std::move(notTaken);

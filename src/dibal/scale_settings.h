@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "dibal/dibalcom_contract.h"
+
 class TKSActionBase;
 
 namespace dibal {
 
 struct ScaleSettings {
-    // Connection: 0 file only, 1 serial port, 2 TCP/IP, 3 the other network mode.
-    int ConnectionType = 0;
+    Connection ConnectionType = Connection::FileOnly;
     std::string DriverDir;  // DibalCom's directory, ending with a separator
     std::string PortName;
     std::string BaudRate;

@@ -98,19 +98,19 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
 
     const int port = StrictParamInt(host, "DibalPort");
     if (port == 0) {
-        s.ConnectionType = 0;
+        s.ConnectionType = Connection::FileOnly;
         s.PortName = DriverText("SkalnixAReadParabuforek", "PLIK");
     } else if (port >= 1 && port <= 8) {
-        s.ConnectionType = 1;
+        s.ConnectionType = Connection::Serial;
         s.PortName = "COM" + std::to_string(port);
     } else if (port == 9) {
-        s.ConnectionType = 3;
+        s.ConnectionType = Connection::Udp;
         s.PortName.clear();
     } else if (port == 10) {
-        s.ConnectionType = 2;
+        s.ConnectionType = Connection::Tcp;
         s.PortName.clear();
     } else {
-        s.ConnectionType = 0;
+        s.ConnectionType = Connection::FileOnly;
         s.PortName.clear();
     }
 
@@ -129,7 +129,7 @@ ScaleSettings ReadScaleSettings(TKSActionBase& host) {
     s.UserConfig = host.ParamAsInt("DibalUserConfigTxt") != 0;
     s.IpAddress = host.ParamAsString("DibalIPAddress");
     // Only a network connection writes it into DibalCom's control file.
-    if (s.ConnectionType >= 2) RefuseControlCharacters("DibalIPAddress", s.IpAddress);
+    if (s.ConnectionType == Connection::Tcp || s.ConnectionType == Connection::Udp) RefuseControlCharacters("DibalIPAddress", s.IpAddress);
     return s;
 }
 

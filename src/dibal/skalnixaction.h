@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,8 +13,6 @@
 #include "dibal/export_plan.h"
 #include "dibal/scale_settings.h"
 #include "plugin/ksaction.h"
-
-class TMFile;
 
 struct KSTowRec;
 namespace platform {
@@ -44,17 +42,16 @@ public:
     // has ended and, a few polls on, no other took the command either.
     void CheckDibalComAlive(int& pollsSinceEnd);
     // Waits, as a stage the user can stop, until no other operation of any process works in
-    // DibalCom's directory, and holds it until ReleaseDriverDir or the end of the operation.
-    void LockDriverDir();
-    void ReleaseDriverDir();
+    // DibalCom's directory; the directory is held until the answer is destroyed.
+    [[nodiscard]] std::unique_ptr<platform::FileLock> LockDriverDir();
 
     // Settings (settings.cpp).
     void ReadSettings();
 
     // Names and records (names.cpp, records.cpp).
     std::string FormatujNazwe(const KSTowRec& goods);
-    // The same into `name`, whose room is reused from goods to goods.
-    void FormatName(const KSTowRec& goods, std::string& name);
+    // The same into `name`, whose room is reused from goods to goods: the export's form.
+    void FormatujNazwe(const KSTowRec& goods, std::string& name);
     bool FormatPluCode(const KSTowRec& goods, std::string& code);
     // True for a weighted code of this scale while the host serves no weighted-code template at
     // all: its code cannot be read, and the goods waits for the configuration.
@@ -65,12 +62,13 @@ public:
     int LabelNumber(const KSTowRec& goods);
     int PictureNumber(const KSTowRec& goods);
     int SectionNumber(const KSTowRec& goods);
+    // The description blocks (empty when the goods has none of the kind).
     std::string BuildL4Codes(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildL4Text(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Codes(const KSTowRec& goods, const std::string& pluCode);
     std::string BuildH4Text(const KSTowRec& goods, const std::string& pluCode);
-    // The goods' description block as the record lines take it (L4 for `recordL`, H4 otherwise;
-    // the stored-text codes first, else the text) appended to `out`; false when it has none.
+    // The goods' description block as the record lines take it (L4 for `recordL`, H4 otherwise):
+    // BuildL4Codes, else BuildL4Text, appended to `out`; false when it has none.
     bool AppendDescription(const KSTowRec& goods, const std::string& pluCode, bool recordL,
                            std::string& out);
     void PrepareGoods();
@@ -81,25 +79,28 @@ public:
     // DibalCom (dibalcom.cpp).
     void WriteDibalComConfig();
     void SwitchMuxChannel(const std::string& portName, int channel);
-    void SendGoods();
-    void WriteRecordFile();
+    // Hands the plan's record file to DibalCom and, unless the export is file-only, runs the
+    // transfer; answers DibalCom's report on the record file, or nothing without DibalCom.
+    std::optional<dibal::RecordReport> SendGoods(dibal::ExportPlan& plan, const KSExpBuf& buffer);
+    void WriteRecordFile(dibal::ExportPlan& plan);
     void RemoveStaleCommand();
     void StartDibalCom();
     // The caption of a stage that waits for DibalCom to take a command.
     std::string CommandStage(const std::string& caption) const;
     void Execute(const std::string& command);
-    bool WaitForFile(const std::string& path, bool untilGone);
-    void WaitForTransfer();
+    // Waits, a poll a second, until `path` is gone (`untilGone`) or there; the user's stop
+    // ends the wait as it ends every wait of the export, with CheckBreak's abort.
+    void WaitForFile(const std::string& path, bool untilGone);
+    // Follows DibalCom's marks until `expectedMarks` lines carry one or the marks stop coming.
+    void WaitForTransfer(int expectedMarks);
     void RenFile(const std::string& from, const std::string& to);
-    // Puts `text` at `target` in one step: written under a temporary name of this process, then
-    // moved over the target. A failure leaves the target as it was and no temporary file.
-    void ReplaceWithText(const std::string& text, const std::string& target);
-    // The same, with the content written by `write` into the open temporary file.
-    void ReplaceWith(const std::string& target, const std::function<void(TMFile&)>& write);
     std::string DriverFile(const char* name) const;  // DriverDir + name
 
-    // Result check (results.cpp).
-    void CheckResults();
+    // Result check (results.cpp): the one place where the export's results reach tr_ok. With
+    // DibalCom's report, the goods it did not take are listed and logged; without it (a
+    // file-only export, or nothing sent) the plan's verdict stands.
+    void CheckResults(KSExpBuf& buffer, const dibal::ExportPlan& plan,
+                      const std::optional<dibal::RecordReport>& dibalComReport);
 
     dibal::ScaleSettings Settings;  // read at the start of the export
     dibal::ExportPlan Plan;          // made by PrepareGoods
@@ -111,7 +112,6 @@ private:
         std::size_t groupDigits = 0, articleDigits = 0, groupPos = std::string::npos;
     };
     CodeTemplateDigits codeTemplate_;
-    std::unique_ptr<platform::FileLock> driverDirLock_;
     std::unique_ptr<platform::StartedProgram> dibalCom_;  // the DibalCom this export started
     std::string pendingCommand_;                           // the command Execute waits on
 };

@@ -34,7 +34,7 @@ class DibctrlContent : public FlowTest, public ::testing::WithParamInterface<Con
 TEST_P(DibctrlContent, WritesTheExactLines) {
     const ConfigCase& c = GetParam();
     SkalnixAction& action = SerialAction();
-    action.Settings.ConnectionType = c.connection;
+    action.Settings.ConnectionType = static_cast<dibal::Connection>(c.connection);
     action.Settings.PortName = c.port;
     action.Settings.ScaleAddress = c.address;
     action.Settings.ExitDibalCom = c.exitApp;
@@ -79,7 +79,7 @@ TEST_F(FlowTest, UsersOwnDibctrlIsKeptAsItIs) {
     WriteFile(driver.File("dibctrl.txt"), "-t mine\r\n");
     SkalnixAction& action = SerialAction();
     action.Settings.UserConfig = true;
-    action.Settings.ConnectionType = 0;  // not even the file-only mode is an error then
+    action.Settings.ConnectionType = dibal::Connection::FileOnly;  // not even the file-only mode is an error then
     action.WriteDibalComConfig();
     EXPECT_EQ(ReadFile(driver.File("dibctrl.txt")), "-t mine\r\n");
 }
@@ -99,7 +99,7 @@ TEST_F(FlowTest, ConfigFailures) {
         SCOPED_TRACE(c.name);
         SkalnixAction& action = SerialAction();
         action.Settings.UserConfig = std::string(c.userConfig) == "1";
-        action.Settings.ConnectionType = c.connection;
+        action.Settings.ConnectionType = static_cast<dibal::Connection>(c.connection);
         try {
             action.WriteDibalComConfig();
             ADD_FAILURE() << "no failure";

@@ -48,17 +48,15 @@ TEST_F(FlowTest, RenFileTextsComeFromTheLanguageService) {
 }
 
 TEST_F(FlowTest, ExecuteHandsOverTheCommandAndStopsOnTheUsersRequest) {
-    // Nobody takes the command. The first answer of the break query decides how the wait
-    // ends: a stop seen by CheckBreak is the abort; one seen only by the second question of
-    // the pass is the driver's own message.
+    // Nobody takes the command. A stop ends the wait as the abort, whether the host asks it
+    // at the first question or at a later one.
     struct Case {
         const char* name;
         std::vector<bool> answers;
         std::string failure;
     } cases[] = {
         {"stop at once", {true}, "EAbort: "},
-        {"stop between the questions", {false, true},
-         "Exception: " + Cp("Wyjście na życzenie użytkownika.")},
+        {"stop at the second question", {false, true}, "EAbort: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,9 +81,9 @@ TEST_F(FlowTest, ExecuteHandsOverTheCommandAndStopsOnTheUsersRequest) {
 TEST_F(FlowTest, WaitForFileEndsAtOnceWhenTheStateIsReached) {
     SkalnixAction& action = SerialAction();
     host.breakQuery = [] { return true; };  // would stop any real wait
-    EXPECT_TRUE(action.WaitForFile(driver.File("absent"), true));
+    EXPECT_EQ(FailureOf([&] { action.WaitForFile(driver.File("absent"), true); }), "no failure");
     WriteFile(driver.File("present"), "");
-    EXPECT_TRUE(action.WaitForFile(driver.File("present"), false));
+    EXPECT_EQ(FailureOf([&] { action.WaitForFile(driver.File("present"), false); }), "no failure");
 }
 
 TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
@@ -95,10 +93,11 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
         const char* records;  // null: no record file
         int expectedMarks;
         bool stop;
+        std::string failure;  // the user's stop is the abort, as in every wait
     } cases[] = {
-        {"every line marked", "04*100M000001\r\n04*100M000002\r\n", 2, false},
-        {"user stops", "04X100M000001\r\n", 1, true},
-        {"nothing expected, no file", nullptr, 0, false},
+        {"every line marked", "04*100M000001\r\n04*100M000002\r\n", 2, false, "no failure"},
+        {"user stops", "04X100M000001\r\n", 1, true, "EAbort: Operation aborted"},
+        {"nothing expected, no file", nullptr, 0, false, "no failure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,10 +105,9 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
         static_cast<void>(platform::env().DeleteFile(driver.File("dibal.exp")));
         if (c.records != nullptr)
             WriteFile(driver.File("dibal.exp"), c.records);
-        action.Plan.ProgressUnits = c.expectedMarks;
         host.breakQuery = [&] { return c.stop; };
         const std::int64_t start = clock.Micros();
-        action.WaitForTransfer();
+        EXPECT_EQ(FailureOf([&] { action.WaitForTransfer(c.expectedMarks); }), c.failure);
         EXPECT_LT(clock.Micros() - start, 900000);
     }
     host.breakQuery = [] { return false; };
@@ -123,17 +121,16 @@ TEST_F(FlowTest, StartDibalComWithoutTheProgram) {
 
 TEST_F(FlowTest, FileOnlySendWritesTheRecordsAndNothingElse) {
     SkalnixAction& action = SerialAction();
-    action.Settings.ConnectionType = 0;
+    action.Settings.ConnectionType = dibal::Connection::FileOnly;
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
+    dibal::ExportPlan plan;
     KSTowRec rec;
     rec.plu_rec = "00X100M000001000A\r\n";
-    action.Plan.AddSent(0, rec.plu_rec, "A");
+    plan.AddSent(0, rec.plu_rec, "A");
     buffer.DodajRec(rec);
     WriteFile(driver.File("dibal.exp"), std::string(300, 'o'));  // an older, longer file
     host.ClearMessages();
-    action.SendGoods();
-    action.ExpBuf = nullptr;
+    EXPECT_FALSE(action.SendGoods(plan, buffer).has_value());
     EXPECT_EQ(ReadFile(driver.File("dibal.exp")), "00X100M000001000A\r\n");
     EXPECT_FALSE(platform::env().PathExists(driver.File("dibal.tmp")));
     EXPECT_FALSE(platform::env().PathExists(driver.File("rozkaz.txt")));

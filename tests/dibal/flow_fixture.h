@@ -35,7 +35,7 @@ protected:
     SkalnixAction& SerialAction() {
         SkalnixAction& action = NewAction();
         action.Settings.DriverDir = driver.WithSeparator();
-        action.Settings.ConnectionType = 1;
+        action.Settings.ConnectionType = dibal::Connection::Serial;
         action.Settings.PortName = "COM2";
         action.Settings.BaudRate = "9600";
         action.Settings.DataBits = "8";

@@ -149,6 +149,22 @@ protected:
 TEST_P(DescriptionBlocks, SeriesL) { EXPECT_EQ(Block("L"), GetParam().expectedL4); }
 TEST_P(DescriptionBlocks, SeriesH2) { EXPECT_EQ(Block("H2"), GetParam().expectedH4); }
 
+// The functions by name give the block the export writes: the codes when the text is a list of
+// them, else the text.
+TEST_P(DescriptionBlocks, NamedFunctionsGiveTheExportsBlock) {
+    Action().Settings.TextsFrom = 1;
+    KSTowRec goods = Goods(1, "123");
+    goods.opis1 = GetParam().text;
+    const auto codesElseText = [](const std::string& codes, const std::string& text) {
+        return codes.empty() ? text : codes;
+    };
+    SkalnixAction& a = Action();
+    EXPECT_EQ(codesElseText(a.BuildL4Codes(goods, "000123"), a.BuildL4Text(goods, "000123")),
+              GetParam().expectedL4);
+    EXPECT_EQ(codesElseText(a.BuildH4Codes(goods, "000123"), a.BuildH4Text(goods, "000123")),
+              GetParam().expectedH4);
+}
+
 const std::string kLong = LongText();
 const std::string kNumbersX = Numbers(1, 80) + ",x";
 

@@ -76,14 +76,14 @@ protected:
         recordsWritten_ = false;
         Action().PrepareGoods();
         // Without DibalCom the export takes the plan's verdict at once, as Eksport does.
-        if (Action().Settings.ConnectionType == 0)
+        if (Action().Settings.ConnectionType == dibal::Connection::FileOnly)
             dibal::ApplyResults(*buffer_, Action().Plan, nullptr);
     }
     KSExpBuf& Buffer() { return *buffer_; }
 
     // The record file the plan makes, as handed to DibalCom (written once per Prepare).
     std::string RecordText() {
-        if (!recordsWritten_) Action().WriteRecordFile();
+        if (!recordsWritten_) Action().WriteRecordFile(Action().Plan);
         recordsWritten_ = true;
         return ReadFile(driver.File("dibal.exp"));
     }

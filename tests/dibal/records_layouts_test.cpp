@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "dibal/dibalcom_contract.h"
+#include "dibal/records_layouts.h"
 #include "records_fixture.h"
 
 namespace {
@@ -222,3 +224,33 @@ TEST_F(RecordsTest, ShortAddressIsPaddedWithSpacesInMainLinesAndZerosInDescripti
 }
 
 }  // namespace
+
+// The result check names a goods by the code and name it reads back from the first record line
+// at the places DibalCom's contract gives: each first record must write them exactly there.
+TEST(FirstRecordLine, CarriesCodeAndNameWhereTheCheckReadsThem) {
+    using Append = bool (*)(const dibal::RecordFields&, std::string&);
+    struct Case {
+        const char* record;
+        Append append;
+        const char* code;
+        dibal::FirstLineFields at;
+    } cases[] = {
+        {"22", dibal::AppendRecord22, "12345", dibal::kFirstLineFieldsM},
+        {"X1", dibal::AppendRecordX1, "123456", dibal::kFirstLineFields},
+        {"L2", dibal::AppendRecordL2, "123456", dibal::kFirstLineFields},
+        {"H2", dibal::AppendRecordH2, "123456", dibal::kFirstLineFields},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        dibal::RecordFields f;
+        f.address = "04";
+        f.pluCode = c.code;
+        f.name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // longer than every name field
+        f.key = 9;
+        std::string line;
+        ASSERT_TRUE(c.append(f, line));
+        EXPECT_EQ(line.substr(c.at.codeFirst - 1, c.at.codeWidth), c.code);
+        EXPECT_EQ(line.substr(c.at.nameFirst - 1, c.at.nameWidth), f.name.substr(0, c.at.nameWidth));
+        EXPECT_EQ(line.substr(2, 2), c.record);
+    }
+}

@@ -56,7 +56,7 @@ TEST_F(RecordsTest, WrittenGoodsKeepTheirLinesInTheBufferOnlyForTheCheck) {
     for (const int connection : {0, 1}) {
         SCOPED_TRACE(connection);
         Action().Settings.Series = "M";
-        Action().Settings.ConnectionType = connection;
+        Action().Settings.ConnectionType = static_cast<dibal::Connection>(connection);
         Prepare({Goods(1, "1", "A"), Goods(2, "2", "B")});
         EXPECT_EQ(Buffer().CzytajAnsiPluRec(0), connection ? a : "");
         EXPECT_EQ(Buffer().CzytajAnsiPluRec(1), connection ? b : "");
@@ -71,7 +71,7 @@ TEST_F(RecordsTest, RecordFileIsHandedOverOnce) {
     Prepare({Goods(1, "1")});
     const std::string records = RecordText();
     ASSERT_EQ(records.size(), 132u);
-    EXPECT_THROW(Action().WriteRecordFile(), std::logic_error);
+    EXPECT_THROW(Action().WriteRecordFile(Action().Plan), std::logic_error);
     EXPECT_EQ(ReadFile(driver.File("dibal.exp")), records);
 }
 
@@ -89,7 +89,7 @@ TEST_F(RecordsTest, GoodsNotForTheScaleAreMarkedWithoutLines) {
 }
 
 TEST_F(RecordsTest, ConnectedExportLeavesTrOkToTheResultCheck) {
-    Action().Settings.ConnectionType = 1;
+    Action().Settings.ConnectionType = dibal::Connection::Serial;
     Prepare({Goods(1, "1")});
     EXPECT_FALSE(Buffer().TrOk(0));
     EXPECT_FALSE(Buffer().CzytajAnsiPluRec(0).empty());

@@ -53,14 +53,20 @@ struct CheckCase {
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
+// The result check over the record file as DibalCom left it in the driver's directory.
+void CheckAgainstTheRecordFile(SkalnixAction& action, KSExpBuf& buffer,
+                               const dibal::ExportPlan& plan) {
+    action.CheckResults(buffer, plan,
+                        dibal::ReadDibalComReport(action.DriverFile("dibal.exp"), buffer, plan));
+}
+
 class ResultCheck : public FlowTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(ResultCheck, JudgesEachGoodsByItsFirstRecordLine) {
     const CheckCase& c = GetParam();
     SkalnixAction& action = SerialAction();
-    action.Settings.Series = c.series;
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
+    dibal::ExportPlan plan;
     std::string file;
     for (const Goods& g : c.goods) {
         KSTowRec rec;
@@ -75,19 +81,18 @@ TEST_P(ResultCheck, JudgesEachGoodsByItsFirstRecordLine) {
         }
         // Goods with records went to DibalCom: the plan names their rows and lines.
         if (!rec.plu_rec.empty())
-            action.Plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, c.series);
+            plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, c.series);
         buffer.DodajRec(rec);
     }
     WriteFile(driver.File("dibal.exp"), file);
     host.ClearMessages();
 
-    action.CheckResults();
+    CheckAgainstTheRecordFile(action, buffer, plan);
 
     EXPECT_EQ(host.Errors(), c.rejected);
     for (int i = 0; i < static_cast<int>(c.goods.size()); ++i)
         EXPECT_EQ(buffer.TrOk(i), c.goods[i].trOkAfter) << "goods " << i;
     EXPECT_TRUE(action.RejectedList.empty());  // handed to the log
-    action.ExpBuf = nullptr;
 }
 
 const std::string kApples = "Jab\xB3ka";  // Windows-1250
@@ -142,19 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlowTest, ResultCheckReportsAndLogs) {
     SkalnixAction& action = SerialAction();
-    action.Settings.Series = "M";
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
+    dibal::ExportPlan plan;
     KSTowRec rec;
     rec.plu = 2;
     rec.status = 0;
     rec.plu_rec = Line22(2, kPears);
-    action.Plan.AddSent(0, rec.plu_rec, "M");
+    plan.AddSent(0, rec.plu_rec, "M");
     buffer.DodajRec(rec);
     WriteFile(driver.File("dibal.exp"), rec.plu_rec);
     host.ClearMessages();
 
-    action.CheckResults();
+    CheckAgainstTheRecordFile(action, buffer, plan);
 
     std::vector<std::string> lines;
     for (const HostMessage& m : host.messages)
@@ -175,35 +179,63 @@ TEST_F(FlowTest, ResultCheckReportsAndLogs) {
     EXPECT_NE(log.find("\n\rTowary odrzucone:\r\n00002 " + Pad(kPears, 14) + "\r\n\r\n\r\n"),
               std::string::npos)
         << log;
-    action.ExpBuf = nullptr;
+}
+
+// Judging the goods takes no time worth following: the check's stage shows the count judged
+// once, however many goods the export has, instead of a window update per goods.
+TEST_F(FlowTest, ResultCheckShowsItsCountOnce) {
+    constexpr int kGoods = 500;
+    SkalnixAction& action = SerialAction();
+    KSExpBuf buffer(&action);
+    dibal::ExportPlan plan;
+    std::string file;
+    for (int plu = 1; plu <= kGoods; ++plu) {
+        KSTowRec rec;
+        rec.plu = plu;
+        rec.status = 0;
+        rec.plu_rec = Line22(plu, kPears);
+        plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "M");
+        buffer.DodajRec(rec);
+        file += Marked(rec.plu_rec);
+    }
+    WriteFile(driver.File("dibal.exp"), file);
+    host.ClearMessages();
+
+    CheckAgainstTheRecordFile(action, buffer, plan);
+
+    std::vector<std::string> updates;
+    for (const HostMessage& m : host.messages)
+        if (m.replace && m.text.rfind("Sprawdzam", 0) == 0) updates.push_back(m.text);
+    EXPECT_EQ(updates, (std::vector<std::string>{
+                           "Sprawdzam wyniki eksportu: :\x01" + std::to_string(kGoods),
+                           "Sprawdzam wyniki eksportu: \x01OK"}));
+    EXPECT_TRUE(buffer.TrOk(kGoods - 1));
 }
 
 // A record file cut short (DibalCom rewrote it, the disk was full) leaves goods whose lines
 // are gone: they were not seen sent, so they are listed and not reported as sent.
 TEST_F(FlowTest, ResultCheckTakesAMissingLineAsNotSent) {
     SkalnixAction& action = SerialAction();
-    action.Settings.Series = "A";
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
+    dibal::ExportPlan plan;
     std::string file;
     for (int plu : {1, 2}) {
         KSTowRec rec;
         rec.plu = plu;
         rec.status = 0;
         rec.plu_rec = FirstLine("X1", plu, kPears + std::to_string(plu), 24);
-        action.Plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "A");
+        plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "A");
         buffer.DodajRec(rec);
         if (plu == 1) file = Marked(rec.plu_rec);
     }
     WriteFile(driver.File("dibal.exp"), file);
     host.ClearMessages();
 
-    action.CheckResults();
+    CheckAgainstTheRecordFile(action, buffer, plan);
 
     EXPECT_EQ(host.Errors(), std::vector<std::string>{"...000002 Gruszki2"});
     EXPECT_TRUE(buffer.TrOk(0));
     EXPECT_FALSE(buffer.TrOk(1));
-    action.ExpBuf = nullptr;
 }
 
 // DibalCom only marks lines. A record file emptied, cut, shifted or rewritten after the transfer
@@ -245,34 +277,29 @@ TEST_F(FlowTest, ResultCheckTrustsOnlyLinesStillInPlace) {
     };
     for (const auto& c : cases) {
         SkalnixAction& action = SerialAction();
-        action.Settings.Series = "L";
-        action.Plan = dibal::ExportPlan();
+        dibal::ExportPlan plan;
         KSExpBuf buffer(&action);
-        action.ExpBuf = &buffer;
         for (const auto& lines : goodsLines) {
             KSTowRec rec;
             rec.plu = buffer.LiczbaTowarow + 1;
             rec.status = 0;
             for (const std::string& line : lines) rec.plu_rec += line;
-            action.Plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "L");
+            plan.AddSent(buffer.LiczbaTowarow, rec.plu_rec, "L");
             buffer.DodajRec(rec);
         }
         WriteFile(driver.File("dibal.exp"), c.file);
 
-        action.CheckResults();
+        CheckAgainstTheRecordFile(action, buffer, plan);
 
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(buffer.TrOk(i), c.sent[static_cast<std::size_t>(i)]) << c.name << ", goods " << i + 1;
-        action.ExpBuf = nullptr;
     }
 }
 
 TEST_F(FlowTest, ResultCheckWithoutRecordFileFails) {
     SkalnixAction& action = SerialAction();
     KSExpBuf buffer(&action);
-    action.ExpBuf = &buffer;
-    EXPECT_THROW(action.CheckResults(), std::exception);
-    action.ExpBuf = nullptr;
+    EXPECT_THROW(CheckAgainstTheRecordFile(action, buffer, dibal::ExportPlan()), std::exception);
 }
 
 }  // namespace

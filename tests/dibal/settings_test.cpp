@@ -40,7 +40,7 @@ TEST_F(RecordsTest, DefaultsInReadOrder) {
     EXPECT_EQ(action.Settings.Series, "A");
     EXPECT_EQ(action.Settings.ScaleGroup, 0);
     EXPECT_EQ(action.Settings.ScaleAddress, "00");
-    EXPECT_EQ(action.Settings.ConnectionType, 0);
+    EXPECT_EQ(action.Settings.ConnectionType, dibal::Connection::FileOnly);
     EXPECT_EQ(action.Settings.PortName, "PLIK");
     EXPECT_EQ(action.Settings.BaudRate, "300");
     EXPECT_EQ(action.Settings.DataBits, "8");
@@ -60,7 +60,7 @@ void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.parameter << "=\
 std::string Num(int n) { return std::to_string(n); }
 
 const auto kSeries = [](const SkalnixAction& a) { return a.Settings.Series; };
-const auto kPort = [](const SkalnixAction& a) { return Num(a.Settings.ConnectionType) + "|" + a.Settings.PortName; };
+const auto kPort = [](const SkalnixAction& a) { return Num(static_cast<int>(a.Settings.ConnectionType)) + "|" + a.Settings.PortName; };
 const auto kBaud = [](const SkalnixAction& a) { return a.Settings.BaudRate; };
 const auto kSubGroup = [](const SkalnixAction& a) { return Num(a.Settings.SubGroup); };
 const auto kTexts = [](const SkalnixAction& a) { return Num(a.Settings.TextsFrom); };
@@ -237,7 +237,7 @@ TEST_F(RecordsTest, SettingsAreReadAfreshEveryTime) {
     host.params["DibalPort"] = "10";
     Action().ReadSettings();
     EXPECT_EQ(Action().Settings.Series, "M");
-    EXPECT_EQ(Action().Settings.ConnectionType, 2);
+    EXPECT_EQ(Action().Settings.ConnectionType, dibal::Connection::Tcp);
     EXPECT_EQ(Action().Settings.PortName, "");
 }
 
