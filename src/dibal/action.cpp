@@ -115,6 +115,9 @@ std::unique_ptr<platform::FileLock> SkalnixAction::LockDriverDir() {
                                   " -czekam na zakończenie innej operacji w katalogu DibalCom"),
                        stageCounter, 100);
         CheckBreak();
+        if (BreakRequested())
+            throw Exception(
+                DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
         SetProgress(seconds);
         platform::env().SleepMs(1000);
     }

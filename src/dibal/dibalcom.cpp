@@ -107,23 +107,28 @@ void SkalnixAction::Execute(const std::string& command) {
     dibal::HandOverText(commandPath, command + dibal::kCommandLineEnd);
     // A command DibalCom has not taken is taken back when the export stops or fails, so that
     // no DibalCom started later carries it out.
+    bool taken = false;
     pendingCommand_ = command.substr(0, command.find_first_of("\r\n"));
     try {
-        WaitForFile(commandPath, true);
+        taken = WaitForFile(commandPath, true);
     } catch (...) {
         pendingCommand_.clear();
         static_cast<void>(platform::env().DeleteFile(commandPath));  // the failure goes on as it is
         throw;
     }
     pendingCommand_.clear();
+    if (!taken) {
+        platform::env().DeleteFile(commandPath);
+        throw Exception(DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
+    }
 }
 
-void SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
+bool SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
     int pollsSinceEnd = 0;
     for (int seconds = 1;; ++seconds) {
         if (platform::env().PathExists(path) != untilGone) {
             SetStageType(stageDone);
-            return;
+            return true;
         }
         if (!pendingCommand_.empty()) {
             CheckDibalComAlive(pollsSinceEnd);
@@ -136,6 +141,8 @@ void SkalnixAction::WaitForFile(const std::string& path, bool untilGone) {
                                 pendingCommand_ + "\"");
         }
         CheckBreak();
+        if (BreakRequested())
+            return false;
         SetProgress(seconds);
         platform::env().SleepMs(1000);
     }
@@ -161,8 +168,7 @@ void SkalnixAction::WaitForTransfer(int expectedMarks) {
     bool idleRunning = false;
     std::int64_t idleStart = 0;
     int pollsSinceEnd = 0;
-    for (;;) {
-        CheckBreak();
+    while (!BreakRequested()) {
         const std::vector<bool> marks = dibal::ReadMarksSoFar(recordPath);
         const int count = static_cast<int>(std::count(marks.begin(), marks.end(), true));
         SetProgress(count);

@@ -88,9 +88,7 @@ public:
     // The caption of a stage that waits for DibalCom to take a command.
     std::string CommandStage(const std::string& caption) const;
     void Execute(const std::string& command);
-    // Waits, a poll a second, until `path` is gone (`untilGone`) or there; the user's stop
-    // ends the wait as it ends every wait of the export, with CheckBreak's abort.
-    void WaitForFile(const std::string& path, bool untilGone);
+    bool WaitForFile(const std::string& path, bool untilGone);
     // Follows DibalCom's marks until `expectedMarks` lines carry one or the marks stop coming.
     void WaitForTransfer(int expectedMarks);
     void RenFile(const std::string& from, const std::string& to);

@@ -48,15 +48,17 @@ TEST_F(FlowTest, RenFileTextsComeFromTheLanguageService) {
 }
 
 TEST_F(FlowTest, ExecuteHandsOverTheCommandAndStopsOnTheUsersRequest) {
-    // Nobody takes the command. A stop ends the wait as the abort, whether the host asks it
-    // at the first question or at a later one.
+    // Nobody takes the command. The first answer of the break query decides how the wait
+    // ends: a stop seen by CheckBreak is the abort; one seen only by the second question of
+    // the pass is the driver's own message.
     struct Case {
         const char* name;
         std::vector<bool> answers;
         std::string failure;
     } cases[] = {
         {"stop at once", {true}, "EAbort: "},
-        {"stop at the second question", {false, true}, "EAbort: "},
+        {"stop between the questions", {false, true},
+         "Exception: " + Cp("Wyjście na życzenie użytkownika.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,9 +83,9 @@ TEST_F(FlowTest, ExecuteHandsOverTheCommandAndStopsOnTheUsersRequest) {
 TEST_F(FlowTest, WaitForFileEndsAtOnceWhenTheStateIsReached) {
     SkalnixAction& action = SerialAction();
     host.breakQuery = [] { return true; };  // would stop any real wait
-    EXPECT_EQ(FailureOf([&] { action.WaitForFile(driver.File("absent"), true); }), "no failure");
+    EXPECT_TRUE(action.WaitForFile(driver.File("absent"), true));
     WriteFile(driver.File("present"), "");
-    EXPECT_EQ(FailureOf([&] { action.WaitForFile(driver.File("present"), false); }), "no failure");
+    EXPECT_TRUE(action.WaitForFile(driver.File("present"), false));
 }
 
 TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
@@ -93,11 +95,10 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
         const char* records;  // null: no record file
         int expectedMarks;
         bool stop;
-        std::string failure;  // the user's stop is the abort, as in every wait
     } cases[] = {
-        {"every line marked", "04*100M000001\r\n04*100M000002\r\n", 2, false, "no failure"},
-        {"user stops", "04X100M000001\r\n", 1, true, "EAbort: Operation aborted"},
-        {"nothing expected, no file", nullptr, 0, false, "no failure"},
+        {"every line marked", "04*100M000001\r\n04*100M000002\r\n", 2, false},
+        {"user stops", "04X100M000001\r\n", 1, true},
+        {"nothing expected, no file", nullptr, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +108,7 @@ TEST_F(FlowTest, TransferWaitEndsWithoutSleepingWhenDone) {
             WriteFile(driver.File("dibal.exp"), c.records);
         host.breakQuery = [&] { return c.stop; };
         const std::int64_t start = clock.Micros();
-        EXPECT_EQ(FailureOf([&] { action.WaitForTransfer(c.expectedMarks); }), c.failure);
+        action.WaitForTransfer(c.expectedMarks);
         EXPECT_LT(clock.Micros() - start, 900000);
     }
     host.breakQuery = [] { return false; };

@@ -104,7 +104,7 @@ const std::vector<ModuleKeys>& DriverKeys() {
           "SkalnixASendPluRMsgAdd_00002", "SkalnixASendPluRMsgAdd_00003",
           "SkalnixASendPluRMsgAdd_00004", "SkalnixASendPluRMsgAdd_00005",
           "SkalnixASendPluRMsgAdd_00006", "UruchomDExceptioAnsiStri",
-          "SkalnixAUruchomDExceptio", "ARenFileExceptioAnsiStri",
+          "SkalnixAUruchomDExceptio", "SkalnixAExecuteExceptio", "ARenFileExceptioAnsiStri",
           "SkalnixALockExceptio", "SkalnixALockWaitMsgAdd", "SkalnixADibalComGoneExceptio",
           "SkalnixAAutoLimitExceptio", "SkalnixAAutoLimitMsgAdd",
           "ARenFileExceptioAnsiStri_00001", "SkalnixASprawdzEMsgAdd", "SkalnixASprawdzEheader",
