@@ -102,7 +102,7 @@ elif why=$(bash scripts/qemu_i386.sh probe 2>&1); then
        "through qemu-user"
   wine_tests win32-qemu win32 wine bash scripts/qemu_i386.sh run -- -DSKALNIX_WINE_UNDER_QEMU=ON
 else
-  echo "Windows tests: this machine cannot run 32-bit programs, and the $why;" \
+  echo "Windows tests: this machine cannot run 32-bit programs ($why);" \
        "32-bit DLL checked without running it, 64-bit test build under 64-bit Wine"
   static_and_win64
 fi
