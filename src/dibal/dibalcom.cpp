@@ -118,7 +118,7 @@ void SkalnixAction::Execute(const std::string& command) {
     }
     pendingCommand_.clear();
     if (!taken) {
-        platform::env().DeleteFile(commandPath);
+        static_cast<void>(platform::env().DeleteFile(commandPath));  // the stop is what is reported
         throw Exception(DriverText("SkalnixAExecuteExceptio", "Wyjście na życzenie użytkownika."));
     }
 }
