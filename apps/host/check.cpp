@@ -31,9 +31,12 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
         findings.emplace_back(line);
         return kExitOk;
     }
-    std::FILE* hidden = std::tmpfile();
+    // In the scratch directory: Windows makes tmpfile()'s file where a user may not write.
+    std::FILE* hidden = std::fopen((fs::path(scratch) / "window.txt").string().c_str(), "w");
     if (!hidden) {
-        findings.emplace_back("cannot make a temporary file for the dry run's window");
+        findings.emplace_back(text::kCheckNoWindowFile + scratch);
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
         return kExitOk;
     }
     OperationWindow window(hidden, false, false, 80, 80);
@@ -45,8 +48,7 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
         [&](const ExecutedOperation& done) -> int {
             if (InterruptRequested()) return StoppedStatus();
             if (done.log.timedOut) {
-                Report("skalnix-host: the check's dry run stopped after %g s (--timeout)\n",
-                       deadline.Seconds());
+                Report(text::kCheckStopped, deadline.Seconds());
                 return kExitTimedOut;
             }
             const ExportSummary s =
@@ -58,7 +60,7 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
             } else if (window.ErrorLines() > 0) {
                 for (const WindowLine& line : window.Lines())
                     if (line.kind == TARGO_MSG_ERROR)
-                        findings.push_back("the export would fail: " + line.text +
+                        findings.push_back(text::kCheckExportWouldFail + line.text +
                                            (line.status.empty() ? "" : " " + line.status));
             } else if (s.notReported.count > 0) {
                 char line[2048];
@@ -86,7 +88,7 @@ int RunCheck(const Options& o) {
     Prepared p;
     if (const int rc = Prepare(o, p); rc != kExitOk) return rc;
     std::printf(text::kCheckHeading,
-                o.configPath.empty() ? "the settings of the command line" : o.configPath.c_str());
+                o.configPath.empty() ? text::kCheckCommandLine : o.configPath.c_str());
     OperationSetup setup;
     std::vector<std::string> findings;
     const bool resolved = ResolveSetup(p, true, CheckDepth::Thorough, setup, findings);

@@ -52,8 +52,25 @@ inline constexpr const char* kDryRunScratchFailed =
 inline constexpr const char* kDryRunDone =
     "dry run: the records are in %s; DibalCom was not started and %s was not touched\n";
 
+// The JSON summary.
+inline constexpr const char* kJsonToStdoutFailed =
+    "cannot write the JSON summary to standard output: ";
+inline constexpr const char* kJsonWriteFailed = "cannot write the JSON summary ";
+inline constexpr const char* kJsonRenameFailed = "cannot put the JSON summary in place at ";
+
+// Scratch directories.
+inline constexpr const char* kNoScratchDir =
+    "no directory could be made under the temporary directory";
+inline constexpr const char* kScratchNotMade = "cannot make it";
+inline constexpr const char* kScratchPathUnfit = ": the driver cannot be given this path";
+
 // `check`.
 inline constexpr const char* kCheckHeading = "Checking %s\n";
+inline constexpr const char* kCheckCommandLine = "the settings of the command line";
+inline constexpr const char* kCheckNoWindowFile = "cannot make a file for the dry run's window in ";
+inline constexpr const char* kCheckStopped =
+    "skalnix-host: the check's dry run stopped after %g s (--timeout)\n";
+inline constexpr const char* kCheckExportWouldFail = "the export would fail: ";
 inline constexpr const char* kCheckFinding = "finding: %s\n";
 inline constexpr const char* kCheckGoods =
     "kasa.exp: %d goods lines, %zu the driver would keep back or not report\n";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "run_texts.h"
 #include "textconv.h"
 
 #if defined(_WIN32)
@@ -116,7 +117,7 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
         std::fflush(stdout);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
-            error = std::string("cannot write the JSON summary to standard output: ") +
+            error = std::string(text::kJsonToStdoutFailed) +
                     std::strerror(errno);
             return false;
         }
@@ -142,7 +143,7 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
     const int fd = ::open(temporary.c_str(), flags, 0644);
 #endif
     if (fd < 0) {
-        error = "cannot write the JSON summary " + temporary + ": " + std::strerror(errno);
+        error = text::kJsonWriteFailed + temporary + ": " + std::strerror(errno);
         return false;
     }
     size_t done = 0;
@@ -163,13 +164,13 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
     ok = ::close(fd) == 0 && ok;
 #endif
     if (!ok) {
-        error = "cannot write the JSON summary " + temporary + ": " + std::strerror(writeErrno);
+        error = text::kJsonWriteFailed + temporary + ": " + std::strerror(writeErrno);
         std::filesystem::remove(temporary, ec);
         return false;
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
-        error = "cannot put the JSON summary in place at " + target.string() + ": " + ec.message();
+        error = text::kJsonRenameFailed + target.string() + ": " + ec.message();
         std::filesystem::remove(temporary, ec);
         return false;
     }

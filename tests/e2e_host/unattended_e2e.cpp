@@ -121,6 +121,8 @@ TEST_F(Unattended, EachOutcomeHasItsStatusJournalLineAndJsonSummary) {
          "stopped by SIGTERM"},
         {"a test the series lacks", {"test", "--config", serial}, sample, "", Stop::None, 5,
          "null", ""},
+        {"no driver", {"function", "0", "--config", serial, "--driver", "missing.so"}, sample, "",
+         Stop::None, 3, "null", "missing.so"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
