@@ -14,6 +14,7 @@
 #include "deadline.h"
 #include "driver.h"
 #include "files.h"
+#include "host_texts.h"
 #include "hostos.h"
 #include "ini.h"
 #include "journal.h"
@@ -103,25 +104,24 @@ std::string Buffer(const char (&buf)[TARGODLL_BUFSIZE]) {
 
 const char* OperationName(int code) {
     switch (code) {
-        case TARGO_OP_CONNECTION_TEST: return "connection test";
-        case TARGO_OP_EXPORT: return "export";
-        case TARGO_OP_AUTO_EXPORT: return "automatic export";
-        case TARGO_OP_ADDITIONAL_FUNCTION: return "additional function";
-        default: return "operation";
+        case TARGO_OP_CONNECTION_TEST: return Text("OpConnectionTest");
+        case TARGO_OP_EXPORT: return Text("OpExport");
+        case TARGO_OP_AUTO_EXPORT: return Text("OpAutoExport");
+        case TARGO_OP_ADDITIONAL_FUNCTION: return Text("OpFunction");
+        default: return Text("OpOther");
     }
 }
 
 const char* LibraryTypeName(int type) {
-    return type == TARGODLL_LIBRARY_TYPE ? "scale driver: exports goods to scales"
-                                         : "not a type this host knows";
+    return Text(type == TARGODLL_LIBRARY_TYPE ? "LibraryTypeScale" : "LibraryTypeOther");
 }
 
 const char* PropertyName(int index) {
     switch (index) {
-        case 1: return "maker";
-        case 2: return "driver";
-        case 3: return "notes";
-        default: return "flag";
+        case 1: return Text("PropertyMaker");
+        case 2: return Text("PropertyDriver");
+        case 3: return Text("PropertyNotes");
+        default: return Text("PropertyFlag");
     }
 }
 
@@ -183,6 +183,7 @@ int Prepare(const Options& o, Prepared& p, RunRecord* record = nullptr) {
         }
         p.hasTranslations = true;
     }
+    UseHostLanguage(p.hasTranslations ? &p.translations : nullptr);
     const std::string path = o.driverPath.empty() ? Driver::DefaultPath() : o.driverPath;
     if (record) record->entry.driver = AbsolutePath(path);
     if (!p.driver.Load(path, error)) {
@@ -242,14 +243,14 @@ std::string ShowValue(const ParameterDef& p, const std::string& cp1250) {
 }
 
 void PrintParameter(const ParameterDef& p, const ParameterValue* inEffect) {
-    std::printf("  %-20s %s (type %d), default %s\n", Show(p.name, "").c_str(), TypeName(p.type),
+    std::printf(Text("ParameterLine"), Show(p.name, "").c_str(), TypeName(p.type),
                 p.type, ShowValue(p, p.defaultValue).c_str());
     std::printf("      %s\n", Show(p.description, "      ").c_str());
     if (inEffect)
-        std::printf("      in effect: %s  (%s)\n", ShowValue(p, inEffect->value).c_str(),
+        std::printf(Text("ParameterInEffect"), ShowValue(p, inEffect->value).c_str(),
                     inEffect->origin.c_str());
     if (!p.extra1.empty() || !p.extra2.empty() || p.extraInt != 0)
-        std::printf("      extra: \"%s\" \"%s\" %d\n", Show(p.extra1, "").c_str(),
+        std::printf(Text("ParameterExtra"), Show(p.extra1, "").c_str(),
                     Show(p.extra2, "").c_str(), p.extraInt);
     const auto& texts = ShownListTexts(p);
     for (size_t i = 0; i < texts.size(); ++i)
@@ -302,14 +303,14 @@ int StoppedStatus() {
 const char* StopName() {
     switch (InterruptSignal()) {
 #if defined(_WIN32)
-        case SIGTERM: return "with Ctrl-Break";
+        case SIGTERM: return Text("StopCtrlBreak");
 #else
-        case SIGTERM: return "by SIGTERM";
+        case SIGTERM: return Text("StopSigterm");
 #endif
 #if defined(SIGHUP)
-        case SIGHUP: return "by SIGHUP";
+        case SIGHUP: return Text("StopSighup");
 #endif
-        default: return "with Ctrl-C";
+        default: return Text("StopCtrlC");
     }
 }
 
@@ -319,12 +320,18 @@ const char* StopName() {
 std::string ExportFileProblem(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status)) return "it is a directory";
+    if (std::filesystem::is_directory(status)) return Text("IsADirectory");
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return std::string();
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::strerror(errno != 0 ? errno : ENOENT);
+    if (!file) {
+        // The usual reasons in the run's language; the system's text for the rest.
+        const int why = errno != 0 ? errno : ENOENT;
+        if (why == ENOENT) return Text("NoSuchFile");
+        if (why == EACCES) return Text("NoPermission");
+        return std::strerror(why);
+    }
     std::fclose(file);
     return std::string();
 }
@@ -343,22 +350,27 @@ bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
     const size_t unsent = fileOnly ? 0 : s.written.count;
     bool incomplete = false;
     if (s.notReported.count > 0 || unsent > 0) {
-        Report("skalnix-host: the export did not bring every goods to the scale: "
-               "%zu not reported (kept back or lost), %zu written but not sent\n",
-               s.notReported.count, unsent);
+        Report("skalnix-host: %s", Formatted(Text("Incomplete"), s.notReported.count, unsent).c_str());
         incomplete = true;
     }
     if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
-        Report("skalnix-host: warning: none of the %d goods was for this scale: every "
-               "goods reported was done without a record; check the scale-code settings "
-               "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
-               s.goodsInExport);
+        Report("skalnix-host: %s", Formatted(Text("NoneForScale"), s.goodsInExport).c_str());
         incomplete = true;
     }
     return incomplete;
 }
 
 }  // namespace
+
+void ChooseHostTexts(const Options& o) {
+    LanguageChoice choice;
+    Translations translations;
+    std::string error;
+    const bool loaded = ChooseLanguage(o.langPath, "--lang", ReadEnvironment, TranslationDirs(),
+                                       choice, error) &&
+                        !choice.file.empty() && translations.Load(choice.file, error);
+    UseHostLanguage(loaded ? &translations : nullptr);
+}
 
 int RunInfo(const Options& o) {
     Prepared p;
@@ -379,15 +391,15 @@ int RunInfo(const Options& o) {
     Session session(api, std::move(data), nullptr);
 
     const int type = api.TypBiblioteki();
-    std::printf("Library type: %d (%s)\n", type, LibraryTypeName(type));
-    std::printf("Properties:\n");
+    std::printf(Text("LibraryType"), type, LibraryTypeName(type));
+    std::fputs(Text("Properties"), stdout);
     for (int index : {1, 2, 3, 105}) {
         char buf[TARGODLL_BUFSIZE] = {};
         api.Wlasciwosci(buf, index);
         const std::string text = Buffer(buf);
         if (index == 105)
-            std::printf("  %3d %-7s %s (%s)\n", index, "flag:", Show(text, "").c_str(),
-                        text == "1" ? "set" : "not set");
+            std::printf("  %3d %-7s %s (%s)\n", index, (std::string(PropertyName(index)) + ":").c_str(), Show(text, "").c_str(),
+                        Text(text == "1" ? "FlagSet" : "FlagNotSet"));
         else
             std::printf("  %3d %-7s %s\n", index, (std::string(PropertyName(index)) + ":").c_str(),
                         Show(text, "              ").c_str());
@@ -396,19 +408,21 @@ int RunInfo(const Options& o) {
     for (const auto& param : catalogue) {
         if (param.group != group) {
             group = param.group;
-            std::printf("Parameters, group %d:\n", group);
+            std::printf(Text("ParameterGroup"), group);
         }
         const auto it = values.find(param.name);
         PrintParameter(param, configured && it != values.end() ? &it->second : nullptr);
     }
-    std::printf("Additional functions:\n");
+    std::fputs(Text("AdditionalFunctions"), stdout);
     for (int index = 0; index < 100; ++index) {
         char buf[TARGODLL_BUFSIZE] = {};
         if (!api.SerKasOpisOkna(buf, index)) break;
         std::printf("  %d: %s\n", index, Show(Buffer(buf), "     ").c_str());
     }
-    std::printf("Language: %s, %s (chosen by %s)\n", p.language.name.c_str(),
-                p.language.file.empty() ? "built in" : ("from " + p.language.file).c_str(),
+    const std::string from = p.language.file.empty()
+                                 ? std::string(Text("LanguageBuiltIn"))
+                                 : Formatted(Text("LanguageFrom"), p.language.file.c_str());
+    std::printf(Text("LanguageLine"), p.language.name.c_str(), from.c_str(),
                 p.language.reason.c_str());
     return kExitOk;
 }
@@ -431,22 +445,21 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     const std::string exchange = DirectoryPath(p.settings.exchangeDir);
     const std::string exchangeWhere = Where(p.settings.exchangeOrigin);
     if (!std::filesystem::is_directory(exchange)) {
-        Report("skalnix-host: %sexchange directory %s does not exist\n",
-               exchangeWhere.c_str(), exchange.c_str());
+        Report("skalnix-host: %s", Formatted(Text("ExchangeMissing"), exchangeWhere.c_str(),
+                                             exchange.c_str()).c_str());
         return kExitUsage;
     }
     bool lossless = true;
     data.exchangeDir = Utf8ToCp1250(exchange, &lossless);
     if (!lossless) {
         // The driver would be handed '?' in its place and open another directory.
-        Report("skalnix-host: %sexchange directory %s holds a character that Windows-1250 "
-               "cannot write\n",
-               exchangeWhere.c_str(), exchange.c_str());
+        Report("skalnix-host: %s", Formatted(Text("ExchangeNotCp1250"), exchangeWhere.c_str(),
+                                             exchange.c_str()).c_str());
         return kExitUsage;
     }
     if (data.exchangeDir.size() > TARGODLL_DIRSIZE - 1) {
-        Report("skalnix-host: %sexchange directory path longer than %d bytes\n",
-               exchangeWhere.c_str(), TARGODLL_DIRSIZE - 1);
+        Report("skalnix-host: %s", Formatted(Text("ExchangeTooLong"), exchangeWhere.c_str(),
+                                             TARGODLL_DIRSIZE - 1).c_str());
         return kExitUsage;
     }
     const bool isExport = code == TARGO_OP_EXPORT || code == TARGO_OP_AUTO_EXPORT;
@@ -456,8 +469,8 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         // Setup faults are told before anything is written, with what to mend.
         const std::string kasa = exchange + "kasa.exp";
         if (const std::string why = ExportFileProblem(kasa); !why.empty()) {
-            Report("skalnix-host: %scannot read the export file %s: %s\n",
-                   exchangeWhere.c_str(), kasa.c_str(), why.c_str());
+            Report("skalnix-host: %s", Formatted(Text("ExportFileUnreadable"), exchangeWhere.c_str(),
+                                                 kasa.c_str(), why.c_str()).c_str());
             return kExitUsage;
         }
         const std::string program = driverDir + "dibalcom.exe";
@@ -465,18 +478,15 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         if (!FileOnlyPort(values) && !driverDir.empty() &&
             !std::filesystem::is_regular_file(program, ec)) {
             const auto dir = values.find("DibalKatalogDrv");
-            Report("skalnix-host: %sthe DibalCom directory %s holds no dibalcom.exe, which "
-                   "the chosen port needs; set DibalKatalogDrv to DibalCom's directory\n",
-                   Where(dir->second.origin).c_str(), driverDir.c_str());
+            Report("skalnix-host: %s", Formatted(Text("NoDibalCom"), Where(dir->second.origin).c_str(),
+                                                 driverDir.c_str()).c_str());
             return kExitUsage;
         }
     }
     for (const auto& t : p.settings.templates) {
         data.templates.push_back(Utf8ToCp1250(t, &lossless));
         if (!lossless) {
-            Report("skalnix-host: template %s holds a character that Windows-1250 cannot "
-                   "write\n",
-                   t.c_str());
+            Report("skalnix-host: %s", Formatted(Text("TemplateNotCp1250"), t.c_str()).c_str());
             return kExitUsage;
         }
     }
@@ -493,7 +503,7 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     data.deadline = &deadline;
     Session session(api, std::move(data), &window);
     if (!session.Registered()) {
-        Report("skalnix-host: the driver did not register a library\n");
+        Report("skalnix-host: %s", Text("NotRegistered"));
         return kExitNoDriver;
     }
     InstallInterruptHandler();
@@ -505,13 +515,13 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     const bool ourTurn = turn.Take(
         Buffer(resource),
         [&] {
-            std::printf("waiting for another operation on %s\n", Show(Buffer(resource), "").c_str());
+            std::printf(Text("WaitingForTurn"), Show(Buffer(resource), "").c_str());
             std::fflush(stdout);
         },
         [&] { return InterruptRequested() || deadline.Passed(); });
     if (!ourTurn) {
-        Report("skalnix-host: stopped while waiting for another operation on %s\n",
-               Show(Buffer(resource), "").c_str());
+        Report("skalnix-host: %s",
+               Formatted(Text("StoppedWaiting"), Show(Buffer(resource), "").c_str()).c_str());
         return InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     }
     if (isExport) {
@@ -520,9 +530,8 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         std::error_code ec;
         std::filesystem::remove(exchange + "wynik.exp", ec);
         if (ec) {
-            Report("skalnix-host: cannot remove the earlier result file %swynik.exp (%s); "
-                   "it would be taken for this export's result\n",
-                   exchange.c_str(), ec.message().c_str());
+            Report("skalnix-host: %s", Formatted(Text("StaleResult"), exchange.c_str(),
+                                                 ec.message().c_str()).c_str());
             return kExitNoDriver;
         }
     }
@@ -531,14 +540,14 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
     if (!driverDir.empty() && driverDir != exchange) watched.push_back(driverDir);
     const FileSnapshot files(watched);
 
-    std::printf("%s (operation %d, flags %d)\n", OperationName(code), code, flags);
+    std::printf(Text("OpStarted"), OperationName(code), code, flags);
     std::fflush(stdout);
     int sessionHandle = 0;
     char sessionText[TARGODLL_BUFSIZE] = {};
     const int result = api.SerKasOperacja(session.Handle(), session.NextOperationContext(),
                                           &sessionHandle, sessionText, code, flags);
     window.Finish();
-    if (result != 0) std::printf("Result code: %d\n", result);
+    if (result != 0) std::printf(Text("ResultCode"), result);
     for (const WindowLine& line : window.Lines())
         if (line.kind == TARGO_MSG_ERROR)
             record.driverError = line.text + (line.status.empty() ? "" : " " + line.status);
@@ -556,43 +565,43 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record) {
         e.keptBack = static_cast<long long>(summary.keptBack);
         e.notReported = static_cast<long long>(summary.notReported.count - summary.keptBack);
         if (log.saveRequests == 0)
-            std::printf("  saving the result: not requested by the driver\n");
+            std::fputs(Text("SaveNotRequested"), stdout);
         else if (log.lastSaveAnswer)
-            std::printf("  saving the result: stored\n");
+            std::fputs(Text("SaveStored"), stdout);
         else
-            std::printf("  saving the result: refused by the host (--refuse-save)\n");
+            std::fputs(Text("SaveRefused"), stdout);
     } else {
-        std::printf("\nOutcome\n");
+        std::fputs(Text("OutcomeTitle"), stdout);
         std::string what = OperationName(code);
         if (code == -8) what += " " + std::to_string(flags);
         if (window.ErrorLines() > 0) {
-            std::printf("  %s: failed; the driver reported %d error line(s)\n", what.c_str(),
-                        window.ErrorLines());
+            std::printf(Text("OutcomeFailed"), what.c_str(), window.ErrorLines());
         } else {
-            std::printf("  %s: the driver reported no errors\n", what.c_str());
+            std::printf(Text("OutcomeNoErrors"), what.c_str());
         }
         if (!window.Lines().empty()) {
             const WindowLine& last = window.Lines().back();
-            std::printf("  the driver's last message: %s%s%s\n", last.text.c_str(),
+            std::printf(Text("OutcomeLastMessage"), last.text.c_str(),
                         last.status.empty() ? "" : " ", last.status.c_str());
         }
     }
     const std::vector<std::string> written = files.Written();
     if (written.empty()) {
-        std::printf("  files written: none\n");
+        std::fputs(Text("FilesWrittenNone"), stdout);
     } else {
-        std::printf("  files written:\n");
+        std::fputs(Text("FilesWritten"), stdout);
         for (const auto& f : written) std::printf("    %s\n", f.c_str());
     }
     std::fflush(stdout);
     if (InterruptRequested()) {
-        Report("skalnix-host: stopped %s\n", StopName());
+        Report("skalnix-host: %s", Formatted(Text("StoppedBy"), StopName()).c_str());
         return StoppedStatus();
     }
     if (log.timedOut) {
-        Report("skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
-               deadline.Seconds(), OperationName(code),
-               log.waitingFor.empty() ? "(no message yet)" : log.waitingFor.c_str());
+        Report("skalnix-host: %s",
+               Formatted(Text("StoppedAfter"), deadline.Seconds(), OperationName(code),
+                         log.waitingFor.empty() ? Text("NoMessageYet") : log.waitingFor.c_str())
+                   .c_str());
         return kExitTimedOut;
     }
     if (window.ErrorLines() > 0) return kExitErrorLines;
@@ -620,7 +629,7 @@ int RunOperation(const Options& o, int code, int flags) {
     std::string error;
     // A journal that cannot be written is told, but the run's status stays the run's.
     if (!AppendJournalLine(record.journal, FormatJournalLine(e), kJournalBound, error))
-        std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+        std::fprintf(stderr, "skalnix-host: %s", Formatted(Text("JournalWarning"), error.c_str()).c_str());
     return status;
 }
 

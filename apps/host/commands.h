@@ -18,6 +18,9 @@ enum ExitStatus {
 };
 
 int RunInfo(const Options& options);
+// Makes the host's texts speak the language --lang or the locale chooses (the INI file's
+// choice follows once it is read); the built-in Polish when that cannot be loaded.
+void ChooseHostTexts(const Options& options);
 // Runs one operation code with flags (export, test, function, op).
 int RunOperation(const Options& options, int code, int flags);
 
