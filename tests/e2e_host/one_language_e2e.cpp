@@ -193,3 +193,33 @@ TEST_F(OneLanguage, EveryLineOfARunIsInTheRunsLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command line the host cannot take is answered before any file is read, in the language
+// --lang or the locale chooses; so is the help.
+TEST_F(OneLanguage, UsageErrorsAndHelpSpeakTheChosenLanguage) {
+    const struct {
+        Language language;
+        const char* error;
+        const char* help;
+    } cases[] = {
+        {{"no locale", {}, {}, false}, "nieznane polecenie 'exprot'", "Polecenia:\n"},
+        {{"LANG=en_US.UTF-8", {"LANG=en_US.UTF-8"}, {}, true}, "unknown command 'exprot'",
+         "Commands:\n"},
+        {{"--lang en", {}, {"--lang", "en"}, true}, "unknown command 'exprot'", "Commands:\n"},
+        {{"--lang pl over LANG=en_US.UTF-8", {"LANG=en_US.UTF-8"}, {"--lang", "pl"}, false},
+         "nieznane polecenie 'exprot'", "Polecenia:\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        const auto wrong = Host({"exprot"}, c.language);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_NE(wrong.err.find(c.error), std::string::npos) << wrong.err;
+        const auto help = Host({"--help"}, c.language);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find(c.help), std::string::npos) << help.out;
+    }
+}
+
+}  // namespace
