@@ -132,6 +132,8 @@ TEST_F(OneLanguage, EveryLineOfARunIsInTheRunsLanguage) {
     const std::string sample = ReadFile(kExamples + "/kasa.exp");
     std::set<std::string> neither = Words(host::Cp1250ToUtf8(sample));
     Add(neither, Words(dir_.string()));
+    // Names of files and directories the runs show: the configuration and a dry run's scratch.
+    Add(neither, Words("kept-back.ini skalnix-dry-run/records"));
     const std::set<std::string> english = EnglishWords();
     const std::set<std::string> polish = PolishWords();
     const std::set<std::string> englishOnly = Minus(Minus(english, polish), neither);
@@ -161,6 +163,10 @@ TEST_F(OneLanguage, EveryLineOfARunIsInTheRunsLanguage) {
         {"demo", {"demo"}, nullptr, 0},
         {"goods kept back", {"export", "--config", "kept-back.ini"}, &sample, 4},
         {"a field that is not a number", {"export", "--config", "kept-back.ini"}, &badField, 1},
+        {"a dry run", {"export", "--dry-run", "--config", "kept-back.ini"}, &sample, 4},
+        {"check finding goods kept back", {"check", "--config", "kept-back.ini"}, &sample, 6},
+        {"check finding a field that is not a number", {"check", "--config", "kept-back.ini"},
+         &badField, 6},
     };
     for (const Language& language : languages) {
         const std::set<std::string>& foreign = language.english ? polishOnly : englishOnly;
