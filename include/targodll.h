@@ -167,7 +167,8 @@ typedef int(TARGO_CALL* TargoCbBreakQuery)(int hostContext, int opContext);
  * of the chosen text written in decimal ("0", "1", ...). The result is ignored. Without it every
  * parameter reads as empty text (a number as 0) and the export fails on the first parameter it
  * cannot do without; a choice that must be a number names itself in that error
- * ("'' is not a valid integer value (parametr DibalPort)"). */
+ * ("'' nie jest poprawną liczbą całkowitą (parametr DibalPort)", in English "'' is not a valid
+ * integer value (parameter DibalPort)"). */
 typedef int(TARGO_CALL* TargoCbParameterValue)(int hostContext, int opContext, const char* name,
                                                char* value);
 /* 11: data of the operation that starts, asked once per object call. value1 (-1 on entry),

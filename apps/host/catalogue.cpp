@@ -1,4 +1,5 @@
 #include "catalogue.h"
+#include "host_texts.h"
 
 #include <cstring>
 
@@ -40,12 +41,12 @@ std::vector<ParameterDef> ReadCatalogue(const DriverApi& api) {
 
 const char* TypeName(int type) {
     switch (type) {
-        case 1: return "text";
-        case 2: return "text with offered values";
-        case 4: return "number";
-        case 6: return "directory";
-        case 7: return "choice";
-        default: return "other";
+        case 1: return Text("TypeText");
+        case 2: return Text("TypeOffered");
+        case 4: return Text("TypeNumber");
+        case 6: return Text("TypeDirectory");
+        case 7: return Text("TypeChoice");
+        default: return Text("TypeOther");
     }
 }
 

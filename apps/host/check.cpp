@@ -11,7 +11,7 @@
 #include "prepare.h"
 #include "report.h"
 #include "run_outcome.h"
-#include "run_texts.h"
+#include "host_texts.h"
 #include "scratch.h"
 
 namespace host {
@@ -26,14 +26,15 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
     OperationSetup setup = real;
     std::string scratch, error;
     if (!PrepareDryRun(setup, scratch, error)) {
-        char line[2048];
-        std::snprintf(line, sizeof line, text::kDryRunScratchFailed, error.c_str());
-        findings.emplace_back(line);
+        findings.push_back(Formatted(Text("DryRunScratchFailed"), error.c_str()));
         return kExitOk;
     }
-    std::FILE* hidden = std::tmpfile();
+    // In the scratch directory: Windows makes tmpfile()'s file where a user may not write.
+    std::FILE* hidden = std::fopen((fs::path(scratch) / "window.txt").string().c_str(), "w");
     if (!hidden) {
-        findings.emplace_back("cannot make a temporary file for the dry run's window");
+        findings.push_back(Formatted(Text("CheckNoWindowFile"), scratch.c_str()));
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
         return kExitOk;
     }
     OperationWindow window(hidden, false, false, 80, 80);
@@ -45,33 +46,32 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
         [&](const ExecutedOperation& done) -> int {
             if (InterruptRequested()) return StoppedStatus();
             if (done.log.timedOut) {
-                Report("skalnix-host: the check's dry run stopped after %g s (--timeout)\n",
-                       deadline.Seconds());
+                Report("skalnix-host: %s", Formatted(Text("CheckStopped"), deadline.Seconds()).c_str());
                 return kExitTimedOut;
             }
             const ExportSummary s =
                 SummariseExport(setup.exchange, setup.driverDir, setup.values, window, false);
-            std::printf(text::kCheckGoods, s.goodsInExport, s.notReported.count);
+            std::printf(Text("CheckGoods"), s.goodsInExport, s.notReported.count);
             const UnreadableLine u = FindUnreadableLine(window.Lines(), translations, exportFile);
             if (u.line != 0) {
                 findings.push_back(DescribeUnreadableLine(u, exportFile));
             } else if (window.ErrorLines() > 0) {
                 for (const WindowLine& line : window.Lines())
                     if (line.kind == TARGO_MSG_ERROR)
-                        findings.push_back("the export would fail: " + line.text +
-                                           (line.status.empty() ? "" : " " + line.status));
+                        findings.push_back(Formatted(
+                            Text("CheckExportWouldFail"),
+                            (line.text + (line.status.empty() ? "" : " " + line.status)).c_str()));
             } else if (s.notReported.count > 0) {
-                char line[2048];
                 const GoodsRef* first = s.notReported.first.empty() ? nullptr
                                                                     : &s.notReported.first[0];
-                std::snprintf(line, sizeof line, text::kGoodsKeptBack, s.notReported.count,
-                              s.goodsInExport, exportFile.c_str(),
-                              first && !first->reason.empty() ? first->reason.c_str() : "?");
-                findings.emplace_back(line);
+                findings.push_back(Formatted(
+                    Text("GoodsKeptBack"), s.notReported.count, s.goodsInExport,
+                    exportFile.c_str(),
+                    first && !first->reason.empty() ? first->reason.c_str() : "?"));
             }
             if (s.goodsInExport > 0 &&
                 s.withoutRecord.count == static_cast<size_t>(s.goodsInExport))
-                findings.emplace_back(text::kNoGoodsForTheScale);
+                findings.emplace_back(Text("NoGoodsForTheScale"));
             return kExitOk;
         });
     std::fclose(hidden);
@@ -85,8 +85,8 @@ int CheckGoods(const Options& o, const Prepared& p, const OperationSetup& real,
 int RunCheck(const Options& o) {
     Prepared p;
     if (const int rc = Prepare(o, p); rc != kExitOk) return rc;
-    std::printf(text::kCheckHeading,
-                o.configPath.empty() ? "the settings of the command line" : o.configPath.c_str());
+    std::printf(Text("CheckHeading"),
+                o.configPath.empty() ? Text("CheckCommandLine") : o.configPath.c_str());
     OperationSetup setup;
     std::vector<std::string> findings;
     const bool resolved = ResolveSetup(p, true, CheckDepth::Thorough, setup, findings);
@@ -95,13 +95,13 @@ int RunCheck(const Options& o) {
     int status = kExitOk;
     if (resolved && fs::is_regular_file(kasa, ec) && ExportFileProblem(kasa).empty())
         status = CheckGoods(o, p, setup, findings);
-    for (const std::string& finding : findings) std::printf(text::kCheckFinding, finding.c_str());
+    for (const std::string& finding : findings) std::printf(Text("CheckFinding"), finding.c_str());
     if (status != kExitOk) return status;
     if (findings.empty()) {
-        std::printf("%s", text::kCheckClean);
+        std::fputs(Text("CheckClean"), stdout);
         return kExitOk;
     }
-    std::printf(text::kCheckFindings, findings.size());
+    std::printf(Text("CheckFindings"), findings.size());
     return kExitFindings;
 }
 

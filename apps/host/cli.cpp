@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host_texts.h"
 #include "suggest.h"
 
 #ifndef SKALNIX_VERSION
@@ -42,48 +43,6 @@ const std::vector<std::string> kOptionNames = {"--help",  "--version",     "--dr
                                                "--timeout",  "--journal",  "--json",
                                                "--dry-run"};
 
-const char* kTimeoutOption =
-    "  --timeout SECONDS  stop the operation after this long (exit status 124)\n";
-
-const char* kJournalOption =
-    "  --journal PATH     append the run's line to this journal (- for none; default:\n"
-    "                     skalnix-host.journal in the exchange directory)\n";
-
-const char* kJsonOption =
-    "  --json FILE        write the run's summary as JSON to FILE (- for standard output;\n"
-    "                     the rest of the output then goes to standard error); the layout\n"
-    "                     is docs/summary.schema.json, every goods listed by its outcome\n";
-
-// Every command's help ends with the statuses, so that a monitoring script's author finds them
-// where they look.
-const char* kExitStatuses =
-    "\nExit status:\n"
-    "  0    success\n"
-    "  1    the operation posted error lines\n"
-    "  2    usage or configuration error; nothing was run\n"
-    "  3    the driver could not be loaded or the operation not run\n"
-    "  4    export ended, but not every goods for the scale reached it: goods kept back or\n"
-    "       not reported, records written but not sent by DibalCom, or none of the goods\n"
-    "       was for this scale (all done without a record, with a warning)\n"
-    "  5    test: the scale series has no connection test; nothing was checked\n"
-    "  6    check: findings to mend, one a line\n"
-    "  124  stopped by --timeout\n"
-    "  129  stopped by SIGHUP\n"
-    "  130  stopped with Ctrl-C (SIGINT)\n"
-    "  143  stopped by SIGTERM (Ctrl-Break on Windows)\n"
-    "A first Ctrl-C, SIGTERM or SIGHUP asks the driver to stop: a command DibalCom has not\n"
-    "taken is withdrawn and the summary written. A second one ends the program at once.\n";
-
-const char* kCommonOptions =
-    "Options:\n"
-    "  --driver PATH      the driver library (default: the one next to this program)\n"
-    "  --config FILE      INI file with [host] and [driver] settings\n"
-    "  --set NAME=VALUE   set a driver parameter (repeatable; wins over the file)\n"
-    "  --lang NAME        language: en, pl or a translation file (default: the locale)\n"
-    "  --exchange DIR     exchange directory (wins over the file)\n"
-    "  --help             this help\n"
-    "  --version          the program's version\n";
-
 }  // namespace
 
 std::string VersionText() { return std::string("skalnix-host ") + SKALNIX_VERSION + "\n"; }
@@ -107,75 +66,20 @@ Command CommandByName(const std::string& name) {
 }
 
 std::string UsageText(Command command) {
+    // Every command's help ends with the statuses, so that a monitoring script's author finds
+    // them where they look.
+    const std::string common = std::string(Text("HelpOptions")) + Text("HelpExitStatuses");
+    const std::string running =
+        std::string(Text("HelpTimeout")) + Text("HelpJournal") + Text("HelpJson") + common;
     switch (command) {
-        case Command::Info:
-            return std::string(
-                       "usage: skalnix-host info [options]\n\n"
-                       "Shows the library type, the driver properties, every configuration\n"
-                       "parameter with its type, description, default and list texts, and the\n"
-                       "additional functions.\n\n") +
-                   kCommonOptions + kExitStatuses;
-        case Command::Check:
-            return std::string(
-                       "usage: skalnix-host check --config FILE [options]\n\n"
-                       "Checks a configuration without exporting: its values, the exchange and\n"
-                       "DibalCom directories and this user's rights in them, DibalCom's program,\n"
-                       "the serial device behind a COM port, and kasa.exp: it is read by the\n"
-                       "driver in a scratch directory, which tells how many goods lines it has\n"
-                       "and how many the driver would keep back or cannot read. Each finding is\n"
-                       "one line saying what to do. Nothing is written outside the scratch\n"
-                       "directory, which is removed; no journal line is written.\n\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
-        case Command::Export:
-            return std::string(
-                       "usage: skalnix-host export [--auto] [--dry-run] [--refuse-save] [options]\n\n"
-                       "Exports the goods of kasa.exp in the exchange directory to the scale\n"
-                       "(operation -2; with --auto the automatic export -5), then summarises\n"
-                       "wynik.exp. Ctrl-C, SIGTERM or SIGHUP asks the driver to stop.\n\n"
-                       "  --auto             run the automatic export: the driver hands DibalCom\n"
-                       "                     its command and waits until DibalCom has taken it and\n"
-                       "                     reported (up to 300 s, a counter line while it\n"
-                       "                     waits; a file or pipe gets one in five seconds);\n"
-                       "                     --timeout bounds the whole wait\n"
-                       "  --dry-run          prepare the records in a new scratch directory (its\n"
-                       "                     name is printed) from a copy of kasa.exp and summarise\n"
-                       "                     them, without starting DibalCom or touching wynik.exp\n"
-                       "  --refuse-save      answer the request to store the result with a refusal\n") +
-                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
-        case Command::Test:
-            return std::string("usage: skalnix-host test [options]\n\n"
-                               "Runs the connection test (operation -1). When the scale series has\n"
-                               "none, it says so and ends with status 5.\n\n") +
-                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
-        case Command::Function:
-            return std::string("usage: skalnix-host function N [options]\n\n"
-                               "Runs additional function N (operation -8); `info` lists them.\n\n") +
-                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
-        case Command::Op:
-            return std::string("usage: skalnix-host op CODE [--refuse-save] [options]\n\n"
-                               "Runs the operation with the given code (for example -3).\n\n") +
-                   kTimeoutOption + kJournalOption + kJsonOption + kCommonOptions + kExitStatuses;
-        case Command::Demo:
-            return std::string(
-                       "usage: skalnix-host demo [options]\n\n"
-                       "Makes a scratch directory with the sample kasa.exp and the DibalCom\n"
-                       "stand-in, exports there through the stand-in on COM1, and leaves the\n"
-                       "directory (its name is printed) with dibal.exp and wynik.exp.\n\n") +
-                   kTimeoutOption + kCommonOptions + kExitStatuses;
-        default:
-            return std::string(
-                       "usage: skalnix-host COMMAND [options]\n\n"
-                       "Runs the scale driver the way the back office does.\n\n"
-                       "Commands:\n"
-                       "  info          describe the driver and its parameters\n"
-                       "  check         check a configuration and kasa.exp without exporting\n"
-                       "  export        export goods to the scale\n"
-                       "  test          test the connection\n"
-                       "  function N    run additional function N\n"
-                       "  op CODE       run any operation code\n"
-                       "  demo          export the sample goods in a scratch directory\n"
-                       "  help COMMAND  help on one command\n\n") +
-                   kCommonOptions + kExitStatuses;
+        case Command::Info: return Text("HelpInfo") + common;
+        case Command::Check: return Text("HelpCheck") + (Text("HelpTimeout") + common);
+        case Command::Export: return Text("HelpExport") + running;
+        case Command::Test: return Text("HelpTest") + running;
+        case Command::Function: return Text("HelpFunction") + running;
+        case Command::Op: return Text("HelpOp") + running;
+        case Command::Demo: return Text("HelpDemo") + (Text("HelpTimeout") + common);
+        default: return Text("HelpMain") + common;
     }
 }
 
@@ -197,7 +101,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         auto needValue = [&](std::string& slot) {
             if (!hasValue) {
                 if (i + 1 >= argc) {
-                    error = arg + " needs a value";
+                    error = Formatted(Text("NeedsValue"), arg.c_str());
                     return false;
                 }
                 value = argv[++i];
@@ -214,7 +118,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             std::string seconds;
             if (!needValue(seconds)) return false;
             if (!ParseSeconds(seconds, out.timeoutSeconds)) {
-                error = "--timeout expects a positive number of seconds, got '" + seconds + "'";
+                error = Formatted(Text("BadTimeout"), seconds.c_str());
                 return false;
             }
         } else if (arg == "--driver") {
@@ -228,7 +132,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--journal") {
             if (!needValue(out.journalPath)) return false;
             if (out.journalPath.empty()) {
-                error = "--journal expects a file, or - for none";
+                error = Text("BadJournal");
                 return false;
             }
         } else if (arg == "--set") {
@@ -237,7 +141,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--json") {
             if (!needValue(out.jsonPath)) return false;
             if (out.jsonPath.empty()) {
-                error = "--json expects a file, or - for standard output";
+                error = Text("BadJson");
                 return false;
             }
         } else if (arg == "--dry-run") {
@@ -247,7 +151,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--refuse-save") {
             out.refuseSave = true;
         } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
-            error = "unknown option " + arg + DidYouMean(arg, kOptionNames);
+            error = Formatted(Text("UnknownOption"), arg.c_str(),
+                              DidYouMean(arg, kOptionNames).c_str());
             return false;
         } else {
             positional.push_back(arg);
@@ -256,60 +161,61 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
     if (out.version) return true;
     if (positional.empty()) {
         out.command = out.help ? Command::Help : Command::None;
-        if (!out.help) error = "no command given";
+        if (!out.help) error = Text("NoCommand");
         return out.help;
     }
     out.command = CommandByName(positional[0]);
     const size_t wanted =
         (out.command == Command::Function || out.command == Command::Op) ? 2 : 1;
     if (out.command == Command::None) {
-        error = "unknown command '" + positional[0] + "'" +
-                DidYouMean(positional[0], kCommandNames);
+        error = Formatted(Text("UnknownCommand"), positional[0].c_str(),
+                          DidYouMean(positional[0], kCommandNames).c_str());
         return false;
     }
     if (out.command == Command::Help) {
         if (positional.size() > 2) {
-            error = "unexpected argument '" + positional[2] + "'";
+            error = Formatted(Text("UnexpectedArgument"), positional[2].c_str());
             return false;
         }
         if (positional.size() > 1) out.helpTopic = positional[1];
         if (!out.helpTopic.empty() && CommandByName(out.helpTopic) == Command::None) {
-            error = "no help on '" + out.helpTopic + "'" +
-                    DidYouMean(out.helpTopic, kCommandNames);
+            error = Formatted(Text("NoHelpOn"), out.helpTopic.c_str(),
+                              DidYouMean(out.helpTopic, kCommandNames).c_str());
             return false;
         }
         return true;
     }
     if (out.help) return true;
     if (positional.size() != wanted) {
-        error = positional.size() < wanted ? "missing argument of '" + positional[0] + "'"
-                                           : "unexpected argument '" + positional[wanted] + "'";
+        error = positional.size() < wanted
+                    ? Formatted(Text("MissingArgument"), positional[0].c_str())
+                    : Formatted(Text("UnexpectedArgument"), positional[wanted].c_str());
         return false;
     }
     if (wanted == 2 && !ParseInt(positional[1], out.number)) {
-        error = "'" + positional[1] + "' is not a whole number";
+        error = Formatted(Text("NotWholeNumber"), positional[1].c_str());
         return false;
     }
     if (out.autoExport && out.command != Command::Export) {
-        error = "--auto belongs to export";
+        error = Text("AutoBelongs");
         return false;
     }
     if (out.dryRun && out.command != Command::Export) {
-        error = "--dry-run belongs to export";
+        error = Text("DryRunBelongs");
         return false;
     }
     const bool runsAnOperation = out.command == Command::Export || out.command == Command::Test ||
                                  out.command == Command::Function || out.command == Command::Op;
     if (!out.jsonPath.empty() && !runsAnOperation) {
-        error = "--json belongs to export, test, function and op";
+        error = Text("JsonBelongs");
         return false;
     }
     if (out.timeoutSeconds > 0 && out.command == Command::Info) {
-        error = "--timeout belongs to the commands that run an operation";
+        error = Text("TimeoutBelongs");
         return false;
     }
     if (!out.journalPath.empty() && !runsAnOperation) {
-        error = "--journal belongs to export, test, function and op";
+        error = Text("JournalBelongs");
         return false;
     }
     return true;

@@ -5,12 +5,12 @@
 #include <ctime>
 #include <string>
 
+#include "host_texts.h"
 #include "hostos.h"
 #include "operation.h"
 #include "prepare.h"
 #include "report.h"
 #include "run_outcome.h"
-#include "run_texts.h"
 #include "scratch.h"
 #include "summary_json.h"
 
@@ -35,35 +35,34 @@ std::FILE* HumanOutput(const Options& o) { return o.jsonPath == "-" ? stderr : s
 
 void PrintSaveAnswer(std::FILE* out, const SessionLog& log) {
     if (log.saveRequests == 0)
-        std::fprintf(out, "  saving the result: not requested by the driver\n");
+        std::fputs(Text("SaveNotRequested"), out);
     else if (log.lastSaveAnswer)
-        std::fprintf(out, "  saving the result: stored\n");
+        std::fputs(Text("SaveStored"), out);
     else
-        std::fprintf(out, "  saving the result: refused by the host (--refuse-save)\n");
+        std::fputs(Text("SaveRefused"), out);
 }
 
 void PrintDriverOutcome(std::FILE* out, int code, int flags, const OperationWindow& window) {
-    std::fprintf(out, "\nOutcome\n");
+    std::fputs(Text("OutcomeTitle"), out);
     std::string what = OperationName(code);
     if (code == TARGO_OP_ADDITIONAL_FUNCTION) what += " " + std::to_string(flags);
     if (window.ErrorLines() > 0)
-        std::fprintf(out, "  %s: failed; the driver reported %d error line(s)\n", what.c_str(),
-                     window.ErrorLines());
+        std::fprintf(out, Text("OutcomeFailed"), what.c_str(), window.ErrorLines());
     else
-        std::fprintf(out, "  %s: the driver reported no errors\n", what.c_str());
+        std::fprintf(out, Text("OutcomeNoErrors"), what.c_str());
     if (!window.Lines().empty()) {
         const WindowLine& last = window.Lines().back();
-        std::fprintf(out, "  the driver's last message: %s%s%s\n", last.text.c_str(),
+        std::fprintf(out, Text("OutcomeLastMessage"), last.text.c_str(),
                      last.status.empty() ? "" : " ", last.status.c_str());
     }
 }
 
 void PrintFilesWritten(std::FILE* out, const std::vector<std::string>& written) {
     if (written.empty()) {
-        std::fprintf(out, "  files written: none\n");
+        std::fputs(Text("FilesWrittenNone"), out);
         return;
     }
-    std::fprintf(out, "  files written:\n");
+    std::fputs(Text("FilesWritten"), out);
     for (const auto& f : written) std::fprintf(out, "    %s\n", f.c_str());
 }
 
@@ -108,16 +107,18 @@ int Conclude(const RunContext& c, const ExecutedOperation& done, RunRecord& reco
     }
     PrintFilesWritten(c.out, done.written);
     if (!outcome.scratchDir.empty())
-        std::fprintf(c.out, text::kDryRunDone, outcome.scratchDir.c_str(), kResultFileName);
+        std::fprintf(c.out, Text("DryRunDone"), outcome.scratchDir.c_str(), kResultFileName);
     std::fflush(c.out);
     if (InterruptRequested()) {
-        Report("skalnix-host: stopped %s\n", StopName());
+        Report("skalnix-host: %s", Formatted(Text("StoppedBy"), StopName()).c_str());
         return StoppedStatus();
     }
     if (done.log.timedOut) {
-        Report("skalnix-host: stopped after %g s (--timeout) while the %s was at: %s\n",
-               c.deadline.Seconds(), OperationName(c.code),
-               done.log.waitingFor.empty() ? "(no message yet)" : done.log.waitingFor.c_str());
+        Report("skalnix-host: %s",
+               Formatted(Text("StoppedAfter"), c.deadline.Seconds(), OperationName(c.code),
+                         done.log.waitingFor.empty() ? Text("NoMessageYet")
+                                                     : done.log.waitingFor.c_str())
+                   .c_str());
         return kExitTimedOut;
     }
     if (c.window.ErrorLines() > 0) {
@@ -127,7 +128,7 @@ int Conclude(const RunContext& c, const ExecutedOperation& done, RunRecord& reco
         return kExitErrorLines;
     }
     if (c.code == TARGO_OP_CONNECTION_TEST && NoConnectionTest(c.window, translations)) {
-        std::fprintf(c.out, "%s", text::kNoConnectionTest);
+        std::fputs(Text("NoConnectionTest"), c.out);
         return kExitNoConnectionTest;
     }
     if (isExport && WarnIfIncomplete(outcome.summary, FileOnlyPort(c.setup.values)))
@@ -152,9 +153,8 @@ int RunRecorded(const Options& o, int code, int flags, RunRecord& record, Outcom
     if (o.dryRun) {
         std::string error;
         if (!PrepareDryRun(setup, outcome.scratchDir, error)) {
-            char line[2048];
-            std::snprintf(line, sizeof line, text::kDryRunScratchFailed, error.c_str());
-            Report("skalnix-host: %s\n", line);
+            Report("skalnix-host: %s\n",
+                   Formatted(Text("DryRunScratchFailed"), error.c_str()).c_str());
             return kExitUsage;
         }
     }
@@ -207,7 +207,8 @@ int RunOperation(const Options& o, int code, int flags) {
     // run's.
     if (!record.journal.empty() &&
         !AppendJournalLine(record.journal, FormatJournalLine(e), kJournalBound, error))
-        std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+        std::fprintf(stderr, "skalnix-host: %s",
+                     Formatted(Text("JournalWarning"), error.c_str()).c_str());
     if (!o.jsonPath.empty()) {
         RunReport report;
         report.entry = e;
@@ -217,7 +218,8 @@ int RunOperation(const Options& o, int code, int flags) {
         report.dryRun = o.dryRun;
         report.scratchDir = outcome.scratchDir;
         if (!WriteJsonFile(o.jsonPath, SummaryJson(report), error))
-            std::fprintf(stderr, "skalnix-host: warning: %s\n", error.c_str());
+            std::fprintf(stderr, "skalnix-host: %s",
+                     Formatted(Text("JournalWarning"), error.c_str()).c_str());
     }
     return status;
 }

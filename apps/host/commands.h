@@ -22,6 +22,9 @@ enum ExitStatus {
 int RunInfo(const Options& options);
 // Checks a configuration and the goods of its kasa.exp without exporting.
 int RunCheck(const Options& options);
+// Makes the host's texts speak the language --lang or the locale chooses (the INI file's
+// choice follows once it is read); the built-in Polish when that cannot be loaded.
+void ChooseHostTexts(const Options& options);
 // Runs one operation code with flags (export, test, function, op).
 int RunOperation(const Options& options, int code, int flags);
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host_texts.h"
 #include "hostos.h"
 #include "ini.h"
 #include "language.h"
@@ -62,8 +63,8 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
             const bool isHost = EqualsNoCase(section.name, "host");
             const bool isDriver = EqualsNoCase(section.name, "driver");
             if (!isHost && !isDriver && !section.entries.empty()) {
-                error = configPath + ": line " + std::to_string(section.entries[0].line) +
-                        ": settings belong in [host] or [driver]";
+                error = Formatted(Text("SettingsOutsideSections"), configPath.c_str(),
+                                  section.entries[0].line);
                 return false;
             }
             for (const auto& e : section.entries) {
@@ -82,8 +83,8 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
                     out.langPath = IsShortName(e.value) ? e.value : FromDirectory(iniDir, e.value);
                     out.langOrigin = where(e.line);
                 } else {
-                    error = configPath + ": line " + std::to_string(e.line) +
-                            ": unknown host setting '" + e.key + "'";
+                    error = Formatted(Text("UnknownHostSetting"), configPath.c_str(), e.line,
+                                      e.key.c_str());
                     return false;
                 }
             }
@@ -92,7 +93,7 @@ bool LoadSettings(const std::string& configPath, const std::vector<std::string>&
     for (const auto& set : sets) {
         const size_t eq = set.find('=');
         if (eq == std::string::npos || Trim(std::string_view(set).substr(0, eq)).empty()) {
-            error = "--set expects NAME=VALUE, got '" + set + "'";
+            error = Formatted(Text("BadSet"), set.c_str());
             return false;
         }
         out.values.push_back({std::string(Trim(std::string_view(set).substr(0, eq))),

@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "host_texts.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,7 @@ DemoFiles FindDemoFiles() {
 
 std::string DemoConfig(const std::string& dir) {
     const std::string sep(1, PathSeparator());
-    return "; Written by skalnix-host demo: an export through DibalCom's stand-in on COM1.\n"
+    return std::string(Text("DemoIniComment")) +
            "[host]\n"
            "exchange = " + dir + sep + "exchange\n"
            "templates = 21GGSSSSWWWWC, 22SSSSSWWWWWC\n"
@@ -64,9 +65,10 @@ std::string DemoConfig(const std::string& dir) {
 int RunDemo(const Options& options) {
     const DemoFiles files = FindDemoFiles();
     if (files.sampleGoods.empty() || files.standIn.empty()) {
-        std::fprintf(stderr, "skalnix-host: the demo needs the installed sample kasa.exp and "
-                             "DibalCom stand-in, and %s is missing\n",
-                     files.sampleGoods.empty() ? "kasa.exp" : "dibalcom.exe");
+        std::fprintf(stderr, "skalnix-host: %s",
+                     Formatted(Text("DemoMissing"),
+                               files.sampleGoods.empty() ? "kasa.exp" : "dibalcom.exe")
+                         .c_str());
         return kExitUsage;
     }
     const std::string dir = MakeScratchDir("skalnix-demo");
@@ -76,8 +78,9 @@ int RunDemo(const Options& options) {
         !fs::create_directory(root / "dibalcom", ec) ||
         !fs::copy_file(files.sampleGoods, root / "exchange" / "kasa.exp", ec) ||
         !fs::copy_file(files.standIn, root / "dibalcom" / "dibalcom.exe", ec)) {
-        std::fprintf(stderr, "skalnix-host: cannot prepare the demo directory %s\n",
-                     dir.empty() ? "(none)" : dir.c_str());
+        std::fprintf(stderr, "skalnix-host: %s",
+                     Formatted(Text("DemoNoDir"), dir.empty() ? Text("DemoNone") : dir.c_str())
+                         .c_str());
         return kExitUsage;
     }
     fs::permissions(root / "dibalcom" / "dibalcom.exe", fs::perms::owner_exec,
@@ -87,21 +90,17 @@ int RunDemo(const Options& options) {
         std::ofstream out(config, std::ios::binary);
         out << DemoConfig(dir);
         if (!out.flush()) {
-            std::fprintf(stderr, "skalnix-host: cannot write %s\n", config.c_str());
+            std::fprintf(stderr, "skalnix-host: %s",
+                         Formatted(Text("CannotWrite"), config.c_str()).c_str());
             return kExitUsage;
         }
     }
-    std::printf("Demo directory %s: exchange/kasa.exp, dibalcom/dibalcom.exe (the stand-in),\n"
-                "demo.ini. Exporting there.\n\n",
-                dir.c_str());
+    std::printf(Text("DemoStart"), dir.c_str());
     std::fflush(stdout);
     Options run = options;
     run.configPath = config;
     const int status = RunOperation(run, TARGO_OP_EXPORT, 0);
-    std::printf("\nThe demo's files stay in %s: exchange/wynik.exp is the result, "
-                "dibalcom/dibal.exp the records.\n"
-                "Run it again: skalnix-host export --config %s\n",
-                dir.c_str(), config.c_str());
+    std::printf(Text("DemoEnd"), dir.c_str(), config.c_str());
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "host_texts.h"
 #include "hostos.h"
 
 #if defined(_WIN32)
@@ -17,13 +18,17 @@ namespace {
 void* OpenLibrary(const std::string& path, std::string& error) {
 #if defined(_WIN32)
     HMODULE h = LoadLibraryA(path.c_str());
-    if (!h) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    if (!h)
+        error = Formatted(Text("CannotLoad"), path.c_str(),
+                          Formatted(Text("LoadErrorCode"),
+                                    std::to_string(GetLastError()).c_str()).c_str());
     return reinterpret_cast<void*>(h);
 #else
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* why = dlerror();
-        error = "cannot load " + path + (why ? std::string(": ") + why : std::string());
+        error = Formatted(Text("CannotLoad"), path.c_str(),
+                          why ? (std::string(": ") + why).c_str() : "");
     }
     return h;
 #endif
@@ -94,7 +99,7 @@ bool Driver::Load(const std::string& path, std::string& error) {
     bind(api.SerKasOperacja, "TargoDLLSerKasOperacja");
     bind(api.SerKasPodtrzymajSesje, "TargoDLLSerKasPodtrzymajSesje");
     if (!missing.empty()) {
-        error = path + " lacks the exports: " + missing;
+        error = Formatted(Text("LacksExports"), path.c_str(), missing.c_str());
         CloseLibrary(h);
         return false;
     }

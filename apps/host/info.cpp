@@ -4,6 +4,7 @@
 #include <map>
 
 #include "commands.h"
+#include "host_texts.h"
 #include "prepare.h"
 #include "report.h"
 #include "session.h"
@@ -12,16 +13,15 @@ namespace host {
 namespace {
 
 const char* LibraryTypeName(int type) {
-    return type == TARGODLL_LIBRARY_TYPE ? "scale driver: exports goods to scales"
-                                         : "not a type this host knows";
+    return Text(type == TARGODLL_LIBRARY_TYPE ? "LibraryTypeScale" : "LibraryTypeOther");
 }
 
 const char* PropertyName(int index) {
     switch (index) {
-        case 1: return "maker";
-        case 2: return "driver";
-        case 3: return "notes";
-        default: return "flag";
+        case 1: return Text("PropertyMaker");
+        case 2: return Text("PropertyDriver");
+        case 3: return Text("PropertyNotes");
+        default: return Text("PropertyFlag");
     }
 }
 
@@ -44,14 +44,14 @@ std::string ShowValue(const ParameterDef& p, const std::string& cp1250) {
 }
 
 void PrintParameter(const ParameterDef& p, const ParameterValue* inEffect) {
-    std::printf("  %-20s %s (type %d), default %s\n", Show(p.name, "").c_str(), TypeName(p.type),
+    std::printf(Text("ParameterLine"), Show(p.name, "").c_str(), TypeName(p.type),
                 p.type, ShowValue(p, p.defaultValue).c_str());
     std::printf("      %s\n", Show(p.description, "      ").c_str());
     if (inEffect)
-        std::printf("      in effect: %s  (%s)\n", ShowValue(p, inEffect->value).c_str(),
+        std::printf(Text("ParameterInEffect"), ShowValue(p, inEffect->value).c_str(),
                     inEffect->origin.c_str());
     if (!p.extra1.empty() || !p.extra2.empty() || p.extraInt != 0)
-        std::printf("      extra: \"%s\" \"%s\" %d\n", Show(p.extra1, "").c_str(),
+        std::printf(Text("ParameterExtra"), Show(p.extra1, "").c_str(),
                     Show(p.extra2, "").c_str(), p.extraInt);
     const auto& texts = ShownListTexts(p);
     for (size_t i = 0; i < texts.size(); ++i)
@@ -59,14 +59,15 @@ void PrintParameter(const ParameterDef& p, const ParameterValue* inEffect) {
 }
 
 void PrintProperties(const DriverApi& api) {
-    std::printf("Properties:\n");
+    std::fputs(Text("Properties"), stdout);
     for (int index : {1, 2, 3, 105}) {
         char buf[TARGODLL_BUFSIZE] = {};
         api.Wlasciwosci(buf, index);
         const std::string text = Buffer(buf);
         if (index == 105)
-            std::printf("  %3d %-7s %s (%s)\n", index, "flag:", Show(text, "").c_str(),
-                        text == "1" ? "set" : "not set");
+            std::printf("  %3d %-7s %s (%s)\n", index,
+                        (std::string(PropertyName(index)) + ":").c_str(), Show(text, "").c_str(),
+                        Text(text == "1" ? "FlagSet" : "FlagNotSet"));
         else
             std::printf("  %3d %-7s %s\n", index, (std::string(PropertyName(index)) + ":").c_str(),
                         Show(text, "              ").c_str());
@@ -94,25 +95,27 @@ int RunInfo(const Options& o) {
     Session session(api, std::move(data), nullptr);
 
     const int type = api.TypBiblioteki();
-    std::printf("Library type: %d (%s)\n", type, LibraryTypeName(type));
+    std::printf(Text("LibraryType"), type, LibraryTypeName(type));
     PrintProperties(api);
     int group = 0;
     for (const auto& param : catalogue) {
         if (param.group != group) {
             group = param.group;
-            std::printf("Parameters, group %d:\n", group);
+            std::printf(Text("ParameterGroup"), group);
         }
         const auto it = values.find(param.name);
         PrintParameter(param, configured && it != values.end() ? &it->second : nullptr);
     }
-    std::printf("Additional functions:\n");
+    std::fputs(Text("AdditionalFunctions"), stdout);
     for (int index = 0; index < 100; ++index) {
         char buf[TARGODLL_BUFSIZE] = {};
         if (!api.SerKasOpisOkna(buf, index)) break;
         std::printf("  %d: %s\n", index, Show(Buffer(buf), "     ").c_str());
     }
-    std::printf("Language: %s, %s (chosen by %s)\n", p.language.name.c_str(),
-                p.language.file.empty() ? "built in" : ("from " + p.language.file).c_str(),
+    const std::string from = p.language.file.empty()
+                                 ? std::string(Text("LanguageBuiltIn"))
+                                 : Formatted(Text("LanguageFrom"), p.language.file.c_str());
+    std::printf(Text("LanguageLine"), p.language.name.c_str(), from.c_str(),
                 p.language.reason.c_str());
     return kExitOk;
 }

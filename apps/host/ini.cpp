@@ -1,4 +1,5 @@
 #include "ini.h"
+#include "host_texts.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,7 @@ bool ParseIni(std::string_view text, IniFile& out, std::string& error) {
                 close == std::string_view::npos ? line : Trim(line.substr(close + 1));
             if (close == std::string_view::npos ||
                 !(rest.empty() || rest[0] == ';' || rest[0] == '#')) {
-                error = "line " + std::to_string(lineNo) + ": unterminated section heading";
+                error = Formatted(Text("IniUnterminated"), lineNo);
                 return false;
             }
             out.sections.push_back({std::string(Trim(line.substr(1, close - 1))), {}});
@@ -112,7 +113,7 @@ bool ParseIni(std::string_view text, IniFile& out, std::string& error) {
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos || Trim(line.substr(0, eq)).empty()) {
-            error = "line " + std::to_string(lineNo) + ": expected key=value";
+            error = Formatted(Text("IniExpectedKey"), lineNo);
             return false;
         }
         const std::string_view value = ValueText(Trim(line.substr(eq + 1)));
@@ -125,17 +126,17 @@ bool ParseIni(std::string_view text, IniFile& out, std::string& error) {
 bool ReadIniFile(const std::string& path, IniFile& out, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        error = path + " is a directory, not an INI file";
+        error = Formatted(Text("IniIsDirectory"), path.c_str());
         return false;
     }
     // A pipe or a device (/dev/zero) may never end: only a regular file is read.
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        error = path + " is not a regular file";
+        error = Formatted(Text("NotRegularFile"), path.c_str());
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read " + path;
+        error = Formatted(Text("CannotRead"), path.c_str());
         return false;
     }
     // Read whole or not at all: a configuration cut short would be taken for a smaller one.
@@ -143,13 +144,14 @@ bool ReadIniFile(const std::string& path, IniFile& out, std::string& error) {
     char chunk[64 * 1024];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         if (text.size() + static_cast<size_t>(in.gcount()) > kMaxIniFileBytes) {
-            error = path + " is larger than " + std::to_string(kMaxIniFileBytes) + " bytes";
+            error = Formatted(Text("IniTooLarge"), path.c_str(),
+                              std::to_string(kMaxIniFileBytes).c_str());
             return false;
         }
         text.append(chunk, static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
-        error = "cannot read " + path + " to its end";
+        error = Formatted(Text("CannotReadToEnd"), path.c_str());
         return false;
     }
     if (!ParseIni(text, out, error)) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host_texts.h"
 #include "journal.h"
 
 #if defined(_WIN32)
@@ -29,7 +30,7 @@ std::string SystemMessage(DWORD code) {
                                    nullptr, code, 0, text, sizeof text, nullptr);
     std::string s(text, n);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s.empty() ? "error " + std::to_string(code) : s;
+    return s.empty() ? Formatted(Text("SystemError"), std::to_string(code).c_str()) : s;
 }
 
 HANDLE OpenShared(const std::string& path, DWORD access, DWORD disposition) {
@@ -70,14 +71,16 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const HANDLE file = OpenShared(path, GENERIC_READ | FILE_APPEND_DATA, OPEN_ALWAYS);
         if (file == INVALID_HANDLE_VALUE) {
-            error = "cannot open the journal " + path + ": " + SystemMessage(GetLastError());
+            error = Formatted(Text("JournalCannotOpen"), path.c_str(),
+                              SystemMessage(GetLastError()).c_str());
             return false;
         }
         // A byte far beyond any content is the lock, as for the driver's appended files.
         OVERLAPPED beyondContent{};
         beyondContent.OffsetHigh = 0x7FFFFFFF;
         if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &beyondContent)) {
-            error = "cannot lock the journal " + path + ": " + SystemMessage(GetLastError());
+            error = Formatted(Text("JournalCannotLock"), path.c_str(),
+                              SystemMessage(GetLastError()).c_str());
             CloseHandle(file);
             return false;
         }
@@ -86,7 +89,8 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
         if (!StillNamed(file, path)) {
             again = true;
         } else if (!GetFileSizeEx(file, &size)) {
-            error = "cannot read the journal " + path + ": " + SystemMessage(GetLastError());
+            error = Formatted(Text("JournalCannotRead"), path.c_str(),
+                              SystemMessage(GetLastError()).c_str());
         } else if (size.QuadPart > 0 &&
                    static_cast<std::uintmax_t>(size.QuadPart) + line.size() > bound &&
                    MoveFileExA(path.c_str(), previous.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -97,7 +101,8 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
             done = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &wrote, nullptr) &&
                    wrote == line.size();
             if (!done)
-                error = "cannot write the journal " + path + ": " + SystemMessage(GetLastError());
+                error = Formatted(Text("JournalCannotWrite"), path.c_str(),
+                                  SystemMessage(GetLastError()).c_str());
         }
         UnlockFileEx(file, 0, 1, 0, &beyondContent);
         CloseHandle(file);
@@ -109,12 +114,12 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (fd < 0) {
-            error = "cannot open the journal " + path + ": " + std::strerror(errno);
+            error = Formatted(Text("JournalCannotOpen"), path.c_str(), std::strerror(errno));
             return false;
         }
         struct stat kind {};
         if (::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
-            error = "the journal " + path + " is not a regular file";
+            error = Formatted(Text("JournalNotRegular"), path.c_str());
             ::close(fd);
             return false;
         }
@@ -123,7 +128,7 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
             locked = ::flock(fd, LOCK_EX);
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
-            error = "cannot lock the journal " + path + ": " + std::strerror(errno);
+            error = Formatted(Text("JournalCannotLock"), path.c_str(), std::strerror(errno));
             ::close(fd);
             return false;
         }
@@ -145,13 +150,14 @@ bool AppendJournalLine(const std::string& path, const std::string& line, std::ui
                 at += static_cast<size_t>(n);
             }
             done = at == line.size();
-            if (!done) error = "cannot write the journal " + path + ": " + std::strerror(errno);
+            if (!done) error = Formatted(Text("JournalCannotWrite"), path.c_str(),
+                              std::strerror(errno));
         }
         ::close(fd);  // gives the lock up
         if (!again) return done;
     }
 #endif
-    error = "the journal " + path + " kept being renamed by other hosts";
+    error = Formatted(Text("JournalRenamed"), path.c_str());
     return false;
 }
 

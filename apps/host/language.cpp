@@ -1,4 +1,5 @@
 #include "language.h"
+#include "host_texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,7 +43,7 @@ std::string Installed(const std::string& name, const std::vector<std::string>& d
 std::string Listed(const std::vector<std::string>& dirs) {
     std::string list;
     for (const auto& dir : dirs) list += (list.empty() ? "" : ", ") + dir;
-    return list.empty() ? "nowhere" : list;
+    return list.empty() ? std::string(Text("Nowhere")) : list;
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ bool ChooseLanguage(const std::string& requested, const std::string& requestedBy
         out.file = Installed(requested, dirs);
         if (out.file.empty() && out.name != requested) out.file = Installed(out.name, dirs);
         if (!out.file.empty() || out.name == "pl") return true;
-        error = "no installed translation '" + requested + "' (looked in " + Listed(dirs) + ")";
+        error = Formatted(Text("NoTranslation"), requested.c_str(), Listed(dirs).c_str());
         return false;
     }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -111,7 +112,7 @@ bool ChooseLanguage(const std::string& requested, const std::string& requestedBy
         return true;
     }
     out.name = "pl";
-    out.reason = "no LC_ALL, LC_MESSAGES or LANG";
+    out.reason = Text("LanguageNoLocale");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "demo.h"
+#include "host_texts.h"
 #include "hostos.h"
 #include "targodll.h"
 
@@ -12,10 +13,16 @@ int main(int argc, char** argv) {
     PrepareConsole();
     Options options;
     std::string error;
-    if (!ParseCommandLine(argc, argv, options, error)) {
+    const bool parsed = ParseCommandLine(argc, argv, options, error);
+    // Even a mistyped command line is answered in the run's language.
+    ChooseHostTexts(options);
+    if (!parsed) {
+        // Told again in the chosen language: the line was read before it was known.
+        ParseCommandLine(argc, argv, options, error);
         const bool known = options.command != Command::None && options.command != Command::Help;
-        std::fprintf(stderr, "skalnix-host: %s\nRun 'skalnix-host %s--help' for usage.\n",
-                     error.c_str(), known ? (CommandWord(options.command) + " ").c_str() : "");
+        std::fprintf(stderr, "skalnix-host: %s\n", error.c_str());
+        std::fprintf(stderr, Text("UsageHint"),
+                     known ? (CommandWord(options.command) + " ").c_str() : "");
         return kExitUsage;
     }
     if (options.version) {

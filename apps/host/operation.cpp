@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "files.h"
+#include "host_texts.h"
 #include "hostos.h"
 #include "report.h"
 #include "resource_lock.h"
@@ -22,13 +23,12 @@ bool TakeTurn(const DriverApi& api, Session& session, const Deadline& deadline, 
     const bool ourTurn = turn.Take(
         name,
         [&] {
-            std::fprintf(out, "waiting for another operation on %s\n", Show(name, "").c_str());
+            std::fprintf(out, Text("WaitingForTurn"), Show(name, "").c_str());
             std::fflush(out);
         },
         [&] { return InterruptRequested() || deadline.Passed(); });
     if (ourTurn) return true;
-    Report("skalnix-host: stopped while waiting for another operation on %s\n",
-           Show(name, "").c_str());
+    Report("skalnix-host: %s", Formatted(Text("StoppedWaiting"), Show(name, "").c_str()).c_str());
     status = InterruptRequested() ? StoppedStatus() : kExitTimedOut;
     return false;
 }
@@ -37,11 +37,11 @@ bool TakeTurn(const DriverApi& api, Session& session, const Deadline& deadline, 
 
 const char* OperationName(int code) {
     switch (code) {
-        case TARGO_OP_CONNECTION_TEST: return "connection test";
-        case TARGO_OP_EXPORT: return "export";
-        case TARGO_OP_AUTO_EXPORT: return "automatic export";
-        case TARGO_OP_ADDITIONAL_FUNCTION: return "additional function";
-        default: return "operation";
+        case TARGO_OP_CONNECTION_TEST: return Text("OpConnectionTest");
+        case TARGO_OP_EXPORT: return Text("OpExport");
+        case TARGO_OP_AUTO_EXPORT: return Text("OpAutoExport");
+        case TARGO_OP_ADDITIONAL_FUNCTION: return Text("OpFunction");
+        default: return Text("OpOther");
     }
 }
 
@@ -54,7 +54,7 @@ int ExecuteOperation(const DriverApi& api, const OperationSetup& setup, Operatio
     data.deadline = &deadline;
     Session session(api, std::move(data), &window);
     if (!session.Registered()) {
-        Report("skalnix-host: the driver did not register a library\n");
+        Report("skalnix-host: %s", Text("NotRegistered"));
         return kExitNoDriver;
     }
     InstallInterruptHandler();
@@ -66,9 +66,8 @@ int ExecuteOperation(const DriverApi& api, const OperationSetup& setup, Operatio
         std::error_code ec;
         std::filesystem::remove(setup.exchange + kResultFileName, ec);
         if (ec) {
-            Report("skalnix-host: cannot remove the earlier result file %s%s (%s); "
-                   "it would be taken for this export's result\n",
-                   setup.exchange.c_str(), kResultFileName, ec.message().c_str());
+            Report("skalnix-host: %s", Formatted(Text("StaleResult"), setup.exchange.c_str(),
+                                                 ec.message().c_str()).c_str());
             return kExitNoDriver;
         }
     }
@@ -77,7 +76,7 @@ int ExecuteOperation(const DriverApi& api, const OperationSetup& setup, Operatio
         watched.push_back(setup.driverDir);
     const FileSnapshot files(watched);
 
-    std::fprintf(out, "%s (operation %d, flags %d)\n", OperationName(code), code, flags);
+    std::fprintf(out, Text("OpStarted"), OperationName(code), code, flags);
     std::fflush(out);
     ExecutedOperation done;
     int sessionHandle = 0;
@@ -85,7 +84,7 @@ int ExecuteOperation(const DriverApi& api, const OperationSetup& setup, Operatio
     done.result = api.SerKasOperacja(session.Handle(), session.NextOperationContext(),
                                      &sessionHandle, sessionText, code, flags);
     window.Finish();
-    if (done.result != 0) std::fprintf(out, "Result code: %d\n", done.result);
+    if (done.result != 0) std::fprintf(out, Text("ResultCode"), done.result);
     done.log = session.Log();
     done.written = files.Written();
     return conclude(done);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "host_texts.h"
 #include "hostos.h"
 #include "ini.h"
 #include "suggest.h"
@@ -92,8 +93,8 @@ int FirstControlCharacter(const std::string& value) {
 
 ParameterValue DefaultValue(const ParameterDef& def) {
     if (def.type == kTypeDirectory && PathSeparator() == '/' && IsDrivePath(def.defaultValue))
-        return {kPosixDriverDir, "host default"};
-    return {def.defaultValue, "driver default"};
+        return {kPosixDriverDir, Text("OriginHostDefault")};
+    return {def.defaultValue, Text("OriginDriverDefault")};
 }
 
 std::map<std::string, std::string> ValuesOnly(
@@ -118,35 +119,33 @@ bool ResolveParameters(const std::vector<ParameterDef>& catalogue,
             if (EqualsNoCase(p.name, v.name)) def = &p;
         const std::string where = v.origin + ": ";
         if (!def) {
-            error = where + "unknown driver parameter '" + v.name + "'" +
-                    DidYouMean(v.name, names) + "; `skalnix-host info` lists them";
+            error = Formatted(Text("UnknownParameter"), where.c_str(), v.name.c_str(),
+                              DidYouMean(v.name, names).c_str());
             return false;
         }
         const std::string shown = def->name + " = \"" + v.value + "\"";
         bool lossless = true;
         std::string value = Utf8ToCp1250(v.value, &lossless);
         if (!lossless) {
-            error = where + shown + " holds a character that Windows-1250 cannot write";
+            error = Formatted(Text("ValueNotCp1250"), where.c_str(), shown.c_str());
             return false;
         }
         if (const int code = FirstControlCharacter(value); code >= 0) {
-            error = where + def->name + " holds a control character (code " +
-                    std::to_string(code) + "); a parameter value is one line of text";
+            error = Formatted(Text("ValueControl"), where.c_str(), def->name.c_str(), code);
             return false;
         }
         if (def->type == kTypeChoice && !def->listTexts.empty()) {
             value = ChoicePosition(*def, value);
             if (value.empty()) {
-                error = where + shown + " is not a choice of " + def->name +
-                        "; it accepts a list text or its number: " + AcceptedChoices(*def);
+                error = Formatted(Text("NotAChoice"), where.c_str(), shown.c_str(),
+                                  def->name.c_str(), AcceptedChoices(*def).c_str());
                 return false;
             }
         } else if (def->type == kTypeNumber) {
             long number = 0;
             if (!WholeNumber(value, number)) {
-                error = where + shown + " is not a whole number; " + def->name +
-                        " accepts a whole number from " + std::to_string(INT_MIN) + " to " +
-                        std::to_string(INT_MAX);
+                error = Formatted(Text("NotANumber"), where.c_str(), shown.c_str(),
+                                  def->name.c_str(), INT_MIN, INT_MAX);
                 return false;
             }
             value = std::to_string(number);
@@ -155,16 +154,16 @@ bool ResolveParameters(const std::vector<ParameterDef>& catalogue,
             const std::string path = DirectoryPath(FromDirectory(v.baseDir, v.value));
             value = Utf8ToCp1250(path, &lossless);
             if (!lossless) {
-                error = where + def->name + " is the directory \"" + path +
-                        "\", which holds a character that Windows-1250 cannot write";
+                error = Formatted(Text("DirNotCp1250"), where.c_str(), def->name.c_str(),
+                                  path.c_str());
                 return false;
             }
         }
         // A value filling the driver's buffer to its last character may have been cut on the
         // way, so the driver refuses it: the longest the host hands over is one less.
         if (value.size() >= TARGODLL_BUFSIZE - 1) {
-            error = where + def->name + " is " + std::to_string(value.size()) +
-                    " bytes long; it accepts at most " + std::to_string(TARGODLL_BUFSIZE - 2);
+            error = Formatted(Text("ValueTooLong"), where.c_str(), def->name.c_str(),
+                              value.size(), TARGODLL_BUFSIZE - 2);
             return false;
         }
         out[def->name] = {value, v.origin};

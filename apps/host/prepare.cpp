@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "host_texts.h"
 #include "report.h"
 #include "session.h"
 #include "textconv.h"
@@ -26,6 +27,16 @@ std::vector<ParameterDef> ReadCatalogueUnder(const DriverApi& api, const Transla
 }
 
 }  // namespace
+
+void ChooseHostTexts(const Options& o) {
+    LanguageChoice choice;
+    Translations translations;
+    std::string error;
+    const bool loaded = ChooseLanguage(o.langPath, "--lang", ReadEnvironment, TranslationDirs(),
+                                       choice, error) &&
+                        !choice.file.empty() && translations.Load(choice.file, error);
+    UseHostLanguage(loaded ? &translations : nullptr);
+}
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
@@ -100,6 +111,7 @@ int Prepare(const Options& o, Prepared& p, RunRecord* record) {
         }
         p.hasTranslations = true;
     }
+    UseHostLanguage(p.hasTranslations ? &p.translations : nullptr);
     const std::string path = o.driverPath.empty() ? Driver::DefaultPath() : o.driverPath;
     if (record) record->entry.driver = AbsolutePath(path);
     if (!p.driver.Load(path, error)) {

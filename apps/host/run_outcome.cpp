@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "host_texts.h"
 #include "hostos.h"
 #include "report.h"
-#include "run_texts.h"
 #include "setup_checks.h"
 #include "targodll.h"
 
@@ -50,17 +50,17 @@ ExportSummary SummariseExport(const std::string& exchange, const std::string& dr
 
 std::string DescribeUnreadableLine(const UnreadableLine& u, const std::string& exportFile) {
     char field[64] = "";
-    if (u.field > 0) std::snprintf(field, sizeof field, text::kUnreadableField, u.field);
+    if (u.field > 0) std::snprintf(field, sizeof field, Text("UnreadableField"), u.field);
     std::string goods;
     if (!u.plu.empty() || !u.code.empty()) {
         char buf[700];
-        std::snprintf(buf, sizeof buf, text::kUnreadableGoods,
+        std::snprintf(buf, sizeof buf, Text("UnreadableGoods"),
                       u.plu.empty() ? "?" : Printable(u.plu).c_str(),
                       u.code.empty() ? "?" : Printable(u.code).c_str());
         goods = buf;
     }
     char line[3000];
-    std::snprintf(line, sizeof line, text::kUnreadableLine, exportFile.c_str(), u.line, field,
+    std::snprintf(line, sizeof line, Text("UnreadableLine"), exportFile.c_str(), u.line, field,
                   goods.c_str(), u.message.c_str());
     return line;
 }
@@ -77,16 +77,12 @@ bool WarnIfIncomplete(const ExportSummary& s, bool fileOnly) {
     const size_t unsent = fileOnly ? 0 : s.written.count;
     bool incomplete = false;
     if (s.notReported.count > 0 || unsent > 0) {
-        Report("skalnix-host: the export did not bring every goods to the scale: "
-               "%zu not reported (kept back or lost), %zu written but not sent\n",
-               s.notReported.count, unsent);
+        Report("skalnix-host: %s",
+               Formatted(Text("Incomplete"), s.notReported.count, unsent).c_str());
         incomplete = true;
     }
     if (s.goodsInExport > 0 && s.withoutRecord.count == static_cast<size_t>(s.goodsInExport)) {
-        Report("skalnix-host: warning: none of the %d goods was for this scale: every "
-               "goods reported was done without a record; check the scale-code settings "
-               "(DibalKodyKD, DibalKodPocz, DibalKodKonc) and the templates\n",
-               s.goodsInExport);
+        Report("skalnix-host: %s", Formatted(Text("NoneForScale"), s.goodsInExport).c_str());
         incomplete = true;
     }
     return incomplete;
@@ -117,14 +113,14 @@ int StoppedStatus() {
 const char* StopName() {
     switch (InterruptSignal()) {
 #if defined(_WIN32)
-        case SIGTERM: return "with Ctrl-Break";
+        case SIGTERM: return Text("StopCtrlBreak");
 #else
-        case SIGTERM: return "by SIGTERM";
+        case SIGTERM: return Text("StopSigterm");
 #endif
 #if defined(SIGHUP)
-        case SIGHUP: return "by SIGHUP";
+        case SIGHUP: return Text("StopSighup");
 #endif
-        default: return "with Ctrl-C";
+        default: return Text("StopCtrlC");
     }
 }
 

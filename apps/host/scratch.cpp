@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "config.h"
+#include "host_texts.h"
 #include "textconv.h"
 
 namespace host {
@@ -26,14 +27,15 @@ std::string MakeScratchDir(const std::string& prefix) {
 bool PrepareDryRun(OperationSetup& s, std::string& scratchDir, std::string& error) {
     scratchDir = MakeScratchDir("skalnix-dry-run");
     if (scratchDir.empty()) {
-        error = "no directory could be made under the temporary directory";
+        error = Text("NoScratchDir");
         return false;
     }
     const fs::path root(scratchDir);
     std::error_code ec;
     if (!fs::create_directory(root / "exchange", ec) || !fs::create_directory(root / "records", ec) ||
         !fs::copy_file(s.exchange + kExportFileName, root / "exchange" / kExportFileName, ec)) {
-        error = scratchDir + ": " + (ec ? ec.message() : std::string("cannot make it"));
+        error = ec ? scratchDir + ": " + ec.message()
+                   : Formatted(Text("ScratchNotMade"), scratchDir.c_str());
         return false;
     }
     s.exchange = DirectoryPath((root / "exchange").string());
@@ -43,7 +45,7 @@ bool PrepareDryRun(OperationSetup& s, std::string& scratchDir, std::string& erro
     const std::string records = Utf8ToCp1250(s.driverDir, &lossless);
     if (!lossless || s.data.exchangeDir.size() > TARGODLL_DIRSIZE - 1 ||
         records.size() > TARGODLL_BUFSIZE - 1) {
-        error = scratchDir + ": the driver cannot be given this path";
+        error = Formatted(Text("ScratchPathUnfit"), scratchDir.c_str());
         return false;
     }
     // A file only: the records stay in the scratch directory and no DibalCom is started.

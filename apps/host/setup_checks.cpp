@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "run_texts.h"
+#include "host_texts.h"
 #include "textconv.h"
 
 #if defined(_WIN32)
@@ -77,9 +77,9 @@ std::string SerialDeviceProblem(const std::string& device) {
     return std::string();
 #else
     struct stat st {};
-    if (stat(device.c_str(), &st) != 0) return "does not exist";
-    if (!S_ISCHR(st.st_mode)) return "is not a character device";
-    if (access(device.c_str(), R_OK | W_OK) != 0) return "this user may not read and write";
+    if (stat(device.c_str(), &st) != 0) return Text("DeviceMissing");
+    if (!S_ISCHR(st.st_mode)) return Text("DeviceNotCharacter");
+    if (access(device.c_str(), R_OK | W_OK) != 0) return Text("DeviceNoRights");
     return std::string();
 #endif
 }
@@ -87,24 +87,24 @@ std::string SerialDeviceProblem(const std::string& device) {
 void CheckExchange(OperationSetup& s, CheckDepth depth, std::vector<std::string>& findings) {
     const char* where = s.exchangeWhere.c_str();
     if (!fs::is_directory(s.exchange)) {
-        Add(findings, text::kExchangeMissing, where, s.exchange.c_str());
+        Add(findings, Text("ExchangeMissing"), where, s.exchange.c_str());
         return;
     }
     bool lossless = true;
     s.data.exchangeDir = Utf8ToCp1250(s.exchange, &lossless);
     // The driver would be handed '?' in its place and open another directory.
-    if (!lossless) Add(findings, text::kExchangeNotWindows1250, where, s.exchange.c_str());
+    if (!lossless) Add(findings, Text("ExchangeNotCp1250"), where, s.exchange.c_str());
     if (s.data.exchangeDir.size() > TARGODLL_DIRSIZE - 1)
-        Add(findings, text::kExchangeTooLong, where, TARGODLL_DIRSIZE - 1);
+        Add(findings, Text("ExchangeTooLong"), where, TARGODLL_DIRSIZE - 1);
     if (depth == CheckDepth::Thorough && !CanWriteIn(s.exchange))
-        Add(findings, text::kExchangeNoRights, where, s.exchange.c_str());
+        Add(findings, Text("ExchangeNoRights"), where, s.exchange.c_str());
 }
 
 void CheckExport(const OperationSetup& s, CheckDepth depth, std::vector<std::string>& findings) {
     // Setup faults are told before anything is written, with what to mend.
     const std::string kasa = s.exchange + kExportFileName;
     if (const std::string why = ExportFileProblem(kasa); !why.empty())
-        Add(findings, text::kExportFileUnreadable, s.exchangeWhere.c_str(), kasa.c_str(),
+        Add(findings, Text("ExportFileUnreadable"), s.exchangeWhere.c_str(), kasa.c_str(),
             why.c_str());
     if (s.driverDir.empty()) return;
     const auto dir = s.values.find("DibalKatalogDrv");
@@ -112,19 +112,19 @@ void CheckExport(const OperationSetup& s, CheckDepth depth, std::vector<std::str
     std::error_code ec;
     const bool dirExists = fs::is_directory(s.driverDir, ec);
     if (!FileOnlyPort(s.values) && !fs::is_regular_file(s.driverDir + "dibalcom.exe", ec)) {
-        Add(findings, text::kNoDibalComProgram, where.c_str(), s.driverDir.c_str());
+        Add(findings, Text("NoDibalCom"), where.c_str(), s.driverDir.c_str());
     } else if (depth == CheckDepth::Thorough && !dirExists) {
-        Add(findings, text::kDriverDirMissing, where.c_str(), s.driverDir.c_str());
+        Add(findings, Text("DriverDirMissing"), where.c_str(), s.driverDir.c_str());
     }
     if (depth != CheckDepth::Thorough) return;
     if (dirExists && !CanWriteIn(s.driverDir))
-        Add(findings, text::kDriverDirNoRights, where.c_str(), s.driverDir.c_str());
+        Add(findings, Text("DriverDirNoRights"), where.c_str(), s.driverDir.c_str());
     const std::string port = PortName(s);
     const std::string device = SerialDevice(port);
     if (device.empty()) return;
     if (const std::string why = SerialDeviceProblem(device); !why.empty()) {
         const auto origin = s.values.find("DibalPort");
-        Add(findings, text::kSerialDeviceMissing, Where(origin->second.origin).c_str(),
+        Add(findings, Text("SerialDeviceMissing"), Where(origin->second.origin).c_str(),
             port.c_str(), device.c_str(), why.c_str(), port.c_str());
     }
 }
@@ -136,11 +136,17 @@ void CheckExport(const OperationSetup& s, CheckDepth depth, std::vector<std::str
 std::string ExportFileProblem(const std::string& path) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (fs::is_directory(status)) return "it is a directory";
+    if (fs::is_directory(status)) return Text("IsADirectory");
     if (fs::exists(status) && !fs::is_regular_file(status)) return std::string();
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::strerror(errno != 0 ? errno : ENOENT);
+    if (!file) {
+        // The usual reasons in the run's language; the system's text for the rest.
+        const int why = errno != 0 ? errno : ENOENT;
+        if (why == ENOENT) return Text("NoSuchFile");
+        if (why == EACCES) return Text("NoPermission");
+        return std::strerror(why);
+    }
     std::fclose(file);
     return std::string();
 }
@@ -169,7 +175,7 @@ bool ResolveSetup(const Prepared& p, bool isExport, CheckDepth depth, OperationS
     for (const auto& t : p.settings.templates) {
         bool lossless = true;
         s.data.templates.push_back(Utf8ToCp1250(t, &lossless));
-        if (!lossless) Add(findings, text::kTemplateNotWindows1250, t.c_str());
+        if (!lossless) Add(findings, Text("TemplateNotCp1250"), t.c_str());
     }
     s.data.translations = p.hasTranslations ? &p.translations : nullptr;
     return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host_texts.h"
+
 namespace host {
 namespace {
 
@@ -44,7 +46,7 @@ std::string ClosestMatch(std::string_view typed, const std::vector<std::string>&
 
 std::string DidYouMean(std::string_view typed, const std::vector<std::string>& candidates) {
     const std::string best = ClosestMatch(typed, candidates);
-    return best.empty() ? std::string() : " (did you mean '" + best + "'?)";
+    return best.empty() ? std::string() : Formatted(Text("DidYouMean"), best.c_str());
 }
 
 }  // namespace host

@@ -1,4 +1,5 @@
 #include "summary.h"
+#include "host_texts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,7 +116,7 @@ void PrintGroup(std::FILE* out, const char* title, const GoodsGroup& group) {
                      Show(g.action).c_str(), Show(g.name).c_str(), g.reason.empty() ? "" : "  -- ",
                      g.reason.c_str());
     }
-    if (group.count > named) std::fprintf(out, "    ... and %zu more\n", group.count - named);
+    if (group.count > named) std::fprintf(out, Text("SummaryMore"), group.count - named);
 }
 
 // Counts one line of wynik.exp by its action.
@@ -292,12 +293,12 @@ ExportSummary Summarise(const SummaryInput& in) {
         if (!reported.Take(GoodsKey(f))) {
             if (!reason.empty()) ++s.keptBack;
             Note(s.notReported, f, goodsLines.Line(), std::move(reason), in.listLimit,
-                 record && !record->marked ? "its records were not marked sent by DibalCom" : "");
+                 record && !record->marked ? Text("ReasonNotMarked") : "");
             continue;
         }
         if (!record) {
             Note(s.withoutRecord, f, goodsLines.Line(), std::move(reason), in.listLimit,
-                 "not for this scale");
+                 Text("ReasonNotForScale"));
         } else {
             Note(record->marked ? s.sent : s.written, f, goodsLines.Line(), std::move(reason),
                  in.listLimit);
@@ -308,21 +309,21 @@ ExportSummary Summarise(const SummaryInput& in) {
 }
 
 void PrintSummary(std::FILE* out, const ExportSummary& s) {
-    std::fprintf(out, "\nSummary\n");
-    std::fprintf(out, "  goods in kasa.exp: %d\n", s.goodsInExport);
+    std::fputs(Text("SummaryTitle"), out);
+    std::fprintf(out, Text("SummaryGoods"), s.goodsInExport);
     if (!s.resultFound) {
-        std::fprintf(out, "  no result file (wynik.exp) was written\n");
+        std::fputs(Text("SummaryNoResult"), out);
         return;
     }
-    std::fprintf(out, "  goods reported in wynik.exp: %d (DOD %d, AKT %d, CEN %d, USU %d",
+    std::fprintf(out, Text("SummaryReported"),
                  s.reported, s.perAction[0], s.perAction[1], s.perAction[2], s.perAction[3]);
-    if (s.otherAction) std::fprintf(out, ", other %d", s.otherAction);
+    if (s.otherAction) std::fprintf(out, Text("SummaryOtherAction"), s.otherAction);
     std::fprintf(out, ")\n");
-    PrintGroup(out, "sent to the scale (record lines marked by DibalCom)", s.sent);
+    PrintGroup(out, Text("SummarySent"), s.sent);
     if (s.written.count)
-        PrintGroup(out, "records written to dibal.exp, not sent (no DibalCom)", s.written);
-    PrintGroup(out, "reported done without a record", s.withoutRecord);
-    PrintGroup(out, "not reported", s.notReported);
+        PrintGroup(out, Text("SummaryWritten"), s.written);
+    PrintGroup(out, Text("SummaryWithoutRecord"), s.withoutRecord);
+    PrintGroup(out, Text("SummaryNotReported"), s.notReported);
 }
 
 }  // namespace host

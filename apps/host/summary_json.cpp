@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host_texts.h"
 #include "textconv.h"
 
 #if defined(_WIN32)
@@ -116,8 +117,7 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
         std::fflush(stdout);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
-            error = std::string("cannot write the JSON summary to standard output: ") +
-                    std::strerror(errno);
+            error = Formatted(Text("JsonToStdoutFailed"), std::strerror(errno));
             return false;
         }
         return true;
@@ -142,7 +142,7 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
     const int fd = ::open(temporary.c_str(), flags, 0644);
 #endif
     if (fd < 0) {
-        error = "cannot write the JSON summary " + temporary + ": " + std::strerror(errno);
+        error = Formatted(Text("JsonWriteFailed"), temporary.c_str(), std::strerror(errno));
         return false;
     }
     size_t done = 0;
@@ -163,13 +163,13 @@ bool WriteJsonFile(const std::string& path, const std::string& text, std::string
     ok = ::close(fd) == 0 && ok;
 #endif
     if (!ok) {
-        error = "cannot write the JSON summary " + temporary + ": " + std::strerror(writeErrno);
+        error = Formatted(Text("JsonWriteFailed"), temporary.c_str(), std::strerror(writeErrno));
         std::filesystem::remove(temporary, ec);
         return false;
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
-        error = "cannot put the JSON summary in place at " + target.string() + ": " + ec.message();
+        error = Formatted(Text("JsonRenameFailed"), target.string().c_str(), ec.message().c_str());
         std::filesystem::remove(temporary, ec);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host_texts.h"
 #include "ini.h"
 #include "textconv.h"
 
@@ -14,8 +15,8 @@ bool Translations::Load(const std::string& path, std::string& error) {
     texts_.clear();
     for (const auto& section : ini.sections) {
         if (section.name.empty() && !section.entries.empty()) {
-            error = path + ": line " + std::to_string(section.entries.front().line) +
-                    ": text outside a [module] section";
+            error = Formatted(Text("TextOutsideModule"), path.c_str(),
+                              section.entries.front().line);
             return false;
         }
         for (const auto& e : section.entries) texts_[{section.name, e.key}] = e.value;

@@ -88,7 +88,8 @@ TKSLibrary* TKSLibrary::Current() {
 
 TKSLibrary* TKSLibrary::Running() { return t_running; }
 
-TKSLibrary::RunningScope::RunningScope(TKSLibrary* library) noexcept : outer_(t_running) {
+TKSLibrary::RunningScope::RunningScope(TKSLibrary* library) noexcept
+    : outer_(t_running), language_(library ? &library->lgTools_ : nullptr) {
     t_running = library;
 }
 

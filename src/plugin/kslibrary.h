@@ -57,6 +57,7 @@ public:
 
     private:
         TKSLibrary* outer_;
+        CallLanguageScope language_;  // the runtime's texts follow the same library
     };
 
 private:

@@ -69,8 +69,10 @@ Parts Split(double value) {
 }
 
 [[noreturn]] void InvalidText(const std::string& text, int format) {
-    const char* what = format == 5 ? "time" : "date and time";
-    throw EConvertError(QuotedValue(text) + " is not a valid " + what);
+    throw EConvertError(QuotedValue(text) +
+                        (format == 5 ? RuntimeText("SInvalidTime", " nie jest poprawnym czasem")
+                                     : RuntimeText("SInvalidDateTime",
+                                                   " nie jest poprawną datą i czasem")));
 }
 
 // Reads 1..maxDigits decimal digits at text[pos].
@@ -140,7 +142,8 @@ TdtTools TdtTools::Now() {
 }
 
 double TdtTools::EncodeDate(int year, int month, int day) {
-    if (!ValidDate(year, month, day)) throw EConvertError("Invalid argument to date encode");
+    if (!ValidDate(year, month, day))
+        throw EConvertError(RuntimeText("SDateEncodeError", "Niepoprawny argument kodowania daty"));
     return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
                                              static_cast<unsigned>(day)) +
                                kEpochOffset);
@@ -148,7 +151,7 @@ double TdtTools::EncodeDate(int year, int month, int day) {
 
 double TdtTools::EncodeTime(int hour, int minute, int second, int millisecond) {
     if (!ValidTime(hour, minute, second, millisecond))
-        throw EConvertError("Invalid argument to time encode");
+        throw EConvertError(RuntimeText("STimeEncodeError", "Niepoprawny argument kodowania czasu"));
     const long long ms = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
     return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }

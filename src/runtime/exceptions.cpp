@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/lgtools.h"
+
 Exception::Exception(std::string message, std::string reason)
     : message_(std::move(message)), reason_(std::move(reason)) {}
 
@@ -25,10 +27,16 @@ std::string QuotedValue(std::string_view text) {
     return quoted + "'";
 }
 
+std::string RuntimeText(const char* key, const char* polishUtf8) {
+    return GetString(CallLanguage(), kRuntimeTextModule, key, 0, polishUtf8);
+}
+
 void ThrowConvertError(std::string_view text) {
     std::string message = QuotedValue(text);
-    message += " is not a valid integer value";
+    message += RuntimeText("SInvalidInteger", " nie jest poprawną liczbą całkowitą");
     throw EConvertError(std::move(message));
 }
 
-void ThrowRangeError() { throw ERangeError("Range check error"); }
+void ThrowRangeError() {
+    throw ERangeError(RuntimeText("SRangeError", "Błąd sprawdzania zakresu"));
+}

@@ -69,10 +69,14 @@ private:
 // Whether the object's class is, or derives from, the class named `className`.
 bool IsNameOfObjectParentClass(const Exception* object, const char* className);
 
-// The runtime's standard error texts (Windows-1250).
+// The runtime's standard error texts (Windows-1250), in the language of the running call.
+// `key` names the text in the translation module kRuntimeTextModule; `polishUtf8` is built in.
+inline constexpr const char* kRuntimeTextModule = "runtime_SysConst";
+std::string RuntimeText(const char* key, const char* polishUtf8);
+
 // A value quoted in an error text: '<text>' with control bytes as '?' (a zero byte would end
 // the message before the place a caller appends) and at most 64 bytes of it, then "...", so that
 // the line and field a reader appends stay within the host's 300-character line.
 std::string QuotedValue(std::string_view text);
-[[noreturn]] void ThrowConvertError(std::string_view text);  // <QuotedValue> is not a valid integer value
-[[noreturn]] void ThrowRangeError();                         // "Range check error"
+[[noreturn]] void ThrowConvertError(std::string_view text);  // <QuotedValue> + SInvalidInteger
+[[noreturn]] void ThrowRangeError();                         // SRangeError

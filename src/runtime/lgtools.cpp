@@ -6,7 +6,8 @@
 
 namespace {
 constexpr int kTextBufferSize = 301;  // 300 characters and the terminator
-}
+thread_local const TMLgExtTools* t_callLanguage = nullptr;
+}  // namespace
 
 TMLgExtTools::TMLgExtTools(TargoLanguageFunction function) : function_(function) {}
 
@@ -29,3 +30,12 @@ std::string GetString(const TMLgExtTools* tools, const char* module, const char*
 }
 
 std::string FixedText(const char* utf8) { return Utf8ToCp1250(utf8 ? utf8 : ""); }
+
+const TMLgExtTools* CallLanguage() { return t_callLanguage; }
+
+CallLanguageScope::CallLanguageScope(const TMLgExtTools* tools) noexcept
+    : outer_(t_callLanguage) {
+    t_callLanguage = tools;
+}
+
+CallLanguageScope::~CallLanguageScope() { t_callLanguage = outer_; }

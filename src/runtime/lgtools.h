@@ -31,3 +31,19 @@ std::string GetString(const TMLgExtTools* tools, const char* module, const char*
 
 // A fixed built-in text that does not pass through the language service, in Windows-1250.
 std::string FixedText(const char* utf8);
+
+// The language of the exported call running on this thread, for texts made where no library
+// is at hand (the runtime's conversion errors); null: the built-in texts.
+const TMLgExtTools* CallLanguage();
+
+// Makes `tools` the call's language for the scope's lifetime; nested scopes restore the outer.
+class SKALNIX_FRAMEWORK_API CallLanguageScope {
+public:
+    explicit CallLanguageScope(const TMLgExtTools* tools) noexcept;
+    ~CallLanguageScope();
+    CallLanguageScope(const CallLanguageScope&) = delete;
+    CallLanguageScope& operator=(const CallLanguageScope&) = delete;
+
+private:
+    const TMLgExtTools* outer_;
+};

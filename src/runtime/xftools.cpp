@@ -17,12 +17,17 @@ long double PowerOfTen(int n) {
     return p;
 }
 
+[[noreturn]] void InvalidFloat(const std::string& text) {
+    throw EConvertError(QuotedValue(text) +
+                        RuntimeText("SInvalidFloat", " nie jest poprawną liczbą zmiennoprzecinkową"));
+}
+
 }  // namespace
 
 // The digits are gathered into a 64-bit integer and scaled once by a power of ten, so the usual
 // amounts convert exactly and no locale setting of the host can change the decimal separator.
 TxfTools& TxfTools::FromString(const std::string& text, int base, bool strict) {
-    if (base != 10) throw EConvertError(QuotedValue(text) + " is not a valid floating point value");
+    if (base != 10) InvalidFloat(text);
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n && IsBlank(text[pos])) ++pos;
@@ -55,7 +60,7 @@ TxfTools& TxfTools::FromString(const std::string& text, int base, bool strict) {
         std::size_t rest = pos;
         while (rest < n && IsBlank(text[rest])) ++rest;
         if (!anyDigit || rest != n)
-            throw EConvertError(QuotedValue(text) + " is not a valid floating point value");
+            InvalidFloat(text);
     }
     if (!anyDigit) {
         value_ = 0;

@@ -173,7 +173,7 @@ TEST_P(StrictSettings, NotAWholeNumberEndsWithConversionErrorNamingTheParameter)
         FAIL() << "no conversion error";
     } catch (const EConvertError& e) {
         const std::string message = e.Message();
-        EXPECT_NE(message.find("is not a valid integer value"), std::string::npos) << message;
+        EXPECT_NE(message.find("nie jest poprawn\xB9 liczb\xB9 ca\xB3kowit\xB9"), std::string::npos) << message;
         EXPECT_TRUE(message.ends_with(std::string(" (parametr ") + c.parameter + ")")) << message;
     }
     ASSERT_FALSE(host.parameterQueries.empty());

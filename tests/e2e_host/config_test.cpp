@@ -72,10 +72,10 @@ TEST(HostConfig, ResolvesDefaultsChoicesAndDirectories) {
     EXPECT_EQ(out["DibalDataBits"].value, "0");  // UTF-8 list text matched
     EXPECT_EQ(out["DibalBaudRate"].value, "2");  // a number that is a text
     EXPECT_EQ(out["Pojemnosc"].value, "20479");
-    EXPECT_EQ(out["Pojemnosc"].origin, "driver default");
+    EXPECT_EQ(out["Pojemnosc"].origin, "domyślne sterownika");
     // A Windows drive path is no directory name here: the host offers one of this system.
     EXPECT_EQ(out["DibalKatalogDrv"].value, "/opt/dibalcom/");
-    EXPECT_EQ(out["DibalKatalogDrv"].origin, "host default");
+    EXPECT_EQ(out["DibalKatalogDrv"].origin, "domyślne programu");
 
     ASSERT_TRUE(ResolveParameters(
         SmallCatalogue(),
@@ -126,21 +126,21 @@ TEST(HostConfig, RefusesValuesTheParameterCannotTakeNamingItsSourceAndChoices) {
         {{"DibalPort", "COM9", "x.ini:7"}, {"x.ini:7: ", "DibalPort", "COM9"}},
         {{"DibalPort", "-1", "--set"}, {"DibalPort", "-1"}},
         {{"DibalBaudRate", "115200", "--set"}, {"DibalBaudRate", "115200", "1200 (2)"}},
-        {{"Pojemnosc", "abc", "x.ini:2"}, {"x.ini:2: ", "Pojemnosc", "abc", "whole number"}},
-        {{"Pojemnosc", "99999999999", "--set"}, {"Pojemnosc", "whole number"}},
-        {{"Pojemnosc", "", "--set"}, {"Pojemnosc", "whole number"}},
+        {{"Pojemnosc", "abc", "x.ini:2"}, {"x.ini:2: ", "Pojemnosc", "abc", "liczbą całkowitą"}},
+        {{"Pojemnosc", "99999999999", "--set"}, {"Pojemnosc", "liczbą całkowitą"}},
+        {{"Pojemnosc", "", "--set"}, {"Pojemnosc", "liczbą całkowitą"}},
         {{"DibalSeria", "X", "--set"}, {"DibalSeria", "H2"}},
-        {{"DibalPodgrupaPLU", std::string(300, '1'), "--set"}, {"DibalPodgrupaPLU", "300 bytes", "at most 299"}},
+        {{"DibalPodgrupaPLU", std::string(300, '1'), "--set"}, {"DibalPodgrupaPLU", "bajtów: 300", "najwyżej 299"}},
         {{"DibalPodgrupaPLU", "€→", "--set"}, {"DibalPodgrupaPLU", "Windows-1250"}},
         // A line end would split the driver's record lines, a zero byte cut the value.
         {{"DibalPodgrupaPLU", "0\r\n", "x.ini:4"},
-         {"x.ini:4: ", "DibalPodgrupaPLU", "control character (code 13)"}},
+         {"x.ini:4: ", "DibalPodgrupaPLU", "znak sterujący (kod 13)"}},
         {{"DibalPodgrupaPLU", std::string("1\0" "2", 3), "x.ini:5"},
-         {"x.ini:5: ", "DibalPodgrupaPLU", "control character (code 0)"}},
-        {{"DibalPodgrupaPLU", "\t1", "--set"}, {"DibalPodgrupaPLU", "(code 9)"}},
-        {{"DibalPodgrupaPLU", "1\x7f", "--set"}, {"DibalPodgrupaPLU", "(code 127)"}},
-        {{"DibalKatalogDrv", "dibal\ncom", "--set"}, {"DibalKatalogDrv", "(code 10)"}},
-        {{"DibalPortt", "1", "y.ini:9"}, {"y.ini:9: ", "DibalPortt", "did you mean 'DibalPort'"}},
+         {"x.ini:5: ", "DibalPodgrupaPLU", "znak sterujący (kod 0)"}},
+        {{"DibalPodgrupaPLU", "\t1", "--set"}, {"DibalPodgrupaPLU", "(kod 9)"}},
+        {{"DibalPodgrupaPLU", "1\x7f", "--set"}, {"DibalPodgrupaPLU", "(kod 127)"}},
+        {{"DibalKatalogDrv", "dibal\ncom", "--set"}, {"DibalKatalogDrv", "(kod 10)"}},
+        {{"DibalPortt", "1", "y.ini:9"}, {"y.ini:9: ", "DibalPortt", "czy chodziło o 'DibalPort'"}},
         {{"Nothing", "1", "--set"}, {"Nothing"}},
     };
     for (const auto& c : cases) {
@@ -218,11 +218,11 @@ TEST(HostConfig, LoadsFileAndCommandLineOverrides) {
     EXPECT_FALSE(LoadSettings("/nonexistent/config.ini", {}, "", "", s, error));
     // A directory is no configuration, not an empty one.
     EXPECT_FALSE(LoadSettings(path.parent_path().string(), {}, "", "", s, error));
-    EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("to katalog"), std::string::npos) << error;
     // Nor is what cannot be read whole: a device without end, or a file past the bound.
 #ifndef _WIN32
     EXPECT_FALSE(LoadSettings("/dev/zero", {}, "", "", s, error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_NE(error.find("nie jest zwykłym plikiem"), std::string::npos) << error;
 #endif
     {
         std::ofstream big(path, std::ios::binary);
@@ -230,7 +230,7 @@ TEST(HostConfig, LoadsFileAndCommandLineOverrides) {
         big << std::string(kMaxIniFileBytes, ';');
     }
     EXPECT_FALSE(LoadSettings(path.string(), {}, "", "", s, error));
-    EXPECT_NE(error.find("larger than " + std::to_string(kMaxIniFileBytes)), std::string::npos)
+    EXPECT_NE(error.find("więcej bajtów niż " + std::to_string(kMaxIniFileBytes)), std::string::npos)
         << error;
 }
 
@@ -250,30 +250,30 @@ TEST(HostCli, ParsesCommandsAndRejectsBadUseWithASuggestion) {
         {{"export", "--timeout", "0.5"}, true, Command::Export, 0, ""},
         {{"help", "export"}, true, Command::Help, 0, ""},
         {{"--version"}, true, Command::None, 0, ""},
-        {{"function"}, false, Command::Function, 0, "missing argument"},
-        {{"function", "x"}, false, Command::Function, 0, "whole number"},
-        {{"op", "99999999999"}, false, Command::Op, 0, "whole number"},
+        {{"function"}, false, Command::Function, 0, "brak argumentu"},
+        {{"function", "x"}, false, Command::Function, 0, "liczbą całkowitą"},
+        {{"op", "99999999999"}, false, Command::Op, 0, "liczbą całkowitą"},
         {{"test", "--auto"}, false, Command::Test, 0, "--auto"},
-        {{"info", "extra"}, false, Command::Info, 0, "unexpected argument 'extra'"},
-        {{"frobnicate"}, false, Command::None, 0, "unknown command 'frobnicate'"},
-        {{"exprot"}, false, Command::None, 0, "did you mean 'export'?"},
-        {{"info", "--bogus"}, false, Command::None, 0, "unknown option --bogus"},
-        {{"export", "--confg", "x.ini"}, false, Command::None, 0, "did you mean '--config'?"},
-        {{"export", "--set"}, false, Command::None, 0, "needs a value"},
-        {{"help", "nope"}, false, Command::Help, 0, "no help on 'nope'"},
-        {{"help", "tset"}, false, Command::Help, 0, "did you mean 'test'?"},
-        {{"export", "--timeout", "0"}, false, Command::None, 0, "positive number of seconds"},
+        {{"info", "extra"}, false, Command::Info, 0, "nieoczekiwany argument 'extra'"},
+        {{"frobnicate"}, false, Command::None, 0, "nieznane polecenie 'frobnicate'"},
+        {{"exprot"}, false, Command::None, 0, "czy chodziło o 'export'?"},
+        {{"info", "--bogus"}, false, Command::None, 0, "nieznana opcja --bogus"},
+        {{"export", "--confg", "x.ini"}, false, Command::None, 0, "czy chodziło o '--config'?"},
+        {{"export", "--set"}, false, Command::None, 0, "wymaga wartości"},
+        {{"help", "nope"}, false, Command::Help, 0, "brak pomocy dla 'nope'"},
+        {{"help", "tset"}, false, Command::Help, 0, "czy chodziło o 'test'?"},
+        {{"export", "--timeout", "0"}, false, Command::None, 0, "dodatniej liczby sekund"},
         {{"export", "--timeout", "soon"}, false, Command::None, 0, "'soon'"},
         {{"info", "--timeout", "5"}, false, Command::Info, 0, "--timeout"},
-        {{}, false, Command::None, 0, "no command"},
+        {{}, false, Command::None, 0, "nie podano polecenia"},
         {{"check", "--config", "x.ini"}, true, Command::Check, 0, ""},
         {{"export", "--dry-run", "--json", "-"}, true, Command::Export, 0, ""},
         {{"op", "-3", "--json", "out.json"}, true, Command::Op, -3, ""},
-        {{"test", "--dry-run"}, false, Command::Test, 0, "--dry-run belongs to export"},
-        {{"check", "--json", "x.json"}, false, Command::Check, 0, "--json belongs to"},
-        {{"info", "--json", "-"}, false, Command::Info, 0, "--json belongs to"},
-        {{"export", "--json="}, false, Command::None, 0, "--json expects a file"},
-        {{"check", "--journal", "j"}, false, Command::Check, 0, "--journal belongs to"},
+        {{"test", "--dry-run"}, false, Command::Test, 0, "--dry-run dotyczy tylko polecenia export"},
+        {{"check", "--json", "x.json"}, false, Command::Check, 0, "--json dotyczy"},
+        {{"info", "--json", "-"}, false, Command::Info, 0, "--json dotyczy"},
+        {{"export", "--json="}, false, Command::None, 0, "--json oczekuje pliku"},
+        {{"check", "--journal", "j"}, false, Command::Check, 0, "--journal dotyczy"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"skalnix-host"};

@@ -37,12 +37,12 @@ TEST_F(HostProcess, InfoListsEveryParameterAndTheAdditionalFunction) {
           "DibalSendAddData", "DibalSendExpDate", "DibalExitApp", "DibalUserConfigTxt",
           "DibalKatalogDrv", "DibalKodyKD", "DibalKodPocz", "DibalKodKonc", "DibalPlZnaki"})
         EXPECT_TRUE(Contains(r.out, std::string("  ") + name + " ")) << name;
-    EXPECT_TRUE(Contains(r.out, "Library type: 2 (scale driver"));
-    EXPECT_TRUE(Contains(r.out, "  105 flag:   1 (set)\n"));
-    EXPECT_TRUE(Contains(r.out, "  DibalPort            choice (type 7), default 0 = PLIK\n"));
-    EXPECT_FALSE(Contains(r.out, "in effect:"));  // only with a configuration
+    EXPECT_TRUE(Contains(r.out, "Typ biblioteki: 2 (sterownik wagi"));
+    EXPECT_TRUE(Contains(r.out, "  105 flaga:  1 (ustawiona)\n"));
+    EXPECT_TRUE(Contains(r.out, "  DibalPort            wybór (typ 7), domyślnie 0 = PLIK\n"));
+    EXPECT_FALSE(Contains(r.out, "obowiązuje:"));  // only with a configuration
     EXPECT_TRUE(Contains(r.out, "Długie z prefixem 21 (np.210123"));
-    EXPECT_TRUE(Contains(r.out, "Additional functions:\n  0: Zapisz konfigurację DibalCom\n"));
+    EXPECT_TRUE(Contains(r.out, "Funkcje dodatkowe:\n  0: Zapisz konfigurację DibalCom\n"));
 }
 
 TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
@@ -65,21 +65,21 @@ TEST_F(HostProcess, DemoExportsWriteTheExpectedFiles) {
         std::vector<std::string> args{"export", "--config", Example(c.config)};
         if (c.autoExport) args.push_back("--auto");
         const auto r = Host(args);
-        EXPECT_TRUE(Contains(r.out, c.autoExport ? "(operation -5," : "(operation -2,"));
+        EXPECT_TRUE(Contains(r.out, c.autoExport ? "(operacja -5," : "(operacja -2,"));
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_EQ(ReadFile(dir_ / "exchange" / "wynik.exp"), expectedResult);
-        EXPECT_TRUE(Contains(r.out, "goods reported in wynik.exp: 8 (DOD 4, AKT 2, CEN 1, USU 1)"));
+        EXPECT_TRUE(Contains(r.out, "towary zgłoszone w wynik.exp: 8 (DOD 4, AKT 2, CEN 1, USU 1)"));
         // Five goods have records; three are done without one (code 123 is no long code, 29
         // has no template, 2101A08 holds a letter).
         const char* withRecords =
-            c.throughDibalCom ? "  sent to the scale (record lines marked by DibalCom): 5\n"
-                              : "  records written to dibal.exp, not sent (no DibalCom): 5\n";
+            c.throughDibalCom ? "  wysłane do wagi (wiersze rekordów oznaczone przez DibalCom): 5\n"
+                              : "  rekordy zapisane w dibal.exp, niewysłane (bez DibalCom): 5\n";
         EXPECT_TRUE(Contains(r.out, withRecords)) << r.out;
         EXPECT_TRUE(Contains(r.out, "    PLU 2  2101002000000  AKT  Kiełbasa śląska\n"));
-        EXPECT_TRUE(Contains(r.out, "  reported done without a record: 3\n"
-                                    "    PLU 6  123  DOD  Bułka kajzerka  -- not for this scale\n"));
-        EXPECT_TRUE(Contains(r.out, "  not reported: 0\n"));
-        EXPECT_TRUE(Contains(r.out, "saving the result: stored"));
+        EXPECT_TRUE(Contains(r.out, "  zgłoszone jako zrobione bez rekordu: 3\n"
+                                    "    PLU 6  123  DOD  Bułka kajzerka  -- nie dla tej wagi\n"));
+        EXPECT_TRUE(Contains(r.out, "  niezgłoszone: 0\n"));
+        EXPECT_TRUE(Contains(r.out, "zapis wyniku: zapisany"));
         EXPECT_TRUE(Contains(r.out, "/dibalcom/dibal.exp\n"));  // among the files written
         // Five goods for the scale in series L: L2 and L3 each, five L4 lines for the three
         // goods with a description.
@@ -131,8 +131,8 @@ TEST_F(HostProcess, MissingWeightedCodeTemplatesKeepTheGoodsBackWithTheReason) {
 
     EXPECT_EQ(ReadFile(dir_ / "exchange" / "wynik.exp"), "PLU;6;106;123;DOD\r\n");
     EXPECT_FALSE(fs::exists(dir_ / "dibalcom" / "dibal.exp"));
-    EXPECT_TRUE(Contains(r.out, "  reported done without a record: 1\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "  not reported: 7\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  zgłoszone jako zrobione bez rekordu: 1\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  niezgłoszone: 7\n")) << r.out;
     const std::string log = ReadFile(dir_ / "exchange" / "kasa.log");
     EXPECT_TRUE(Contains(log, "PLU: 8; KOD: 2101A08000000 (brak szablon\xF3w kod\xF3w wa\xBFonych "
                               "w konfiguracji)\r\n"))
@@ -178,12 +178,12 @@ TEST_F(HostProcess, LanguageComesFromLangThenTheIniThenTheLocale) {
     EXPECT_TRUE(Contains(info.out, "\nLanguage: en, from ")) << info.out;
     EXPECT_TRUE(Contains(info.out, "en.ini (chosen by LANG=en_US.UTF-8)\n")) << info.out;
     const auto builtIn = Host({"info", "--lang", "pl"}, english_locale);
-    EXPECT_TRUE(Contains(builtIn.out, "\nLanguage: pl, built in (chosen by --lang pl)\n"))
+    EXPECT_TRUE(Contains(builtIn.out, "\nJęzyk: pl, wbudowany (wybrany przez --lang pl)\n"))
         << builtIn.out;
 
     const auto unknown = Host({"test", "--lang", "xx"});
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(Contains(unknown.err, "no installed translation 'xx'")) << unknown.err;
+    EXPECT_TRUE(Contains(unknown.err, "brak zainstalowanego tłumaczenia 'xx'")) << unknown.err;
 }
 
 TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
@@ -192,12 +192,13 @@ TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
                                          "DibalPluExact = Nie\nDibalSendExpDate = 1\n";
     const struct {
         const char* env;
+        const char* inEffect;
         const char* yes;
         const char* no;
         const char* file;
     } cases[] = {
-        {"LANG=en_US.UTF-8", "1 = Yes", "0 = No", "0 = FILE"},
-        {"LANG=pl_PL.UTF-8", "1 = Tak", "0 = Nie", "0 = PLIK"},
+        {"LANG=en_US.UTF-8", "in effect: ", "1 = Yes", "0 = No", "0 = FILE"},
+        {"LANG=pl_PL.UTF-8", "obowiązuje: ", "1 = Tak", "0 = Nie", "0 = PLIK"},
     };
     for (const auto& c : cases) {
         e2e::RunRequest request;
@@ -210,9 +211,10 @@ TEST_F(HostProcess, OneIniMeansTheSameInEveryLanguage) {
               {"DibalSendExpDate", c.yes}}) {
             const size_t at = r.out.find(std::string("  ") + name + " ");
             ASSERT_NE(at, std::string::npos) << name;
-            const size_t effect = r.out.find("in effect: ", at);
+            const size_t effect = r.out.find(c.inEffect, at);
             ASSERT_NE(effect, std::string::npos) << name;
-            EXPECT_EQ(r.out.compare(effect + 11, std::strlen(shown), shown), 0) << name;
+            EXPECT_EQ(r.out.compare(effect + std::strlen(c.inEffect), std::strlen(shown), shown), 0)
+                << name;
         }
     }
 }
@@ -285,7 +287,7 @@ TEST_F(HostProcess, TwoHostsExportingToOneDibalComTakeTurns) {
     for (int plu = 11; plu <= 15; ++plu)
         expected += "PLU;" + std::to_string(plu) + ";0;21010" + std::to_string(plu) + "000000;DOD\r\n";
     EXPECT_EQ(ReadFile(dir_ / "exchange2" / "wynik.exp"), expected);
-    EXPECT_TRUE(Contains(bOut, "waiting for another operation on")) << bOut;
+    EXPECT_TRUE(Contains(bOut, "czekam na inną operację na")) << bOut;
 }
 
 // Two stations exporting from one exchange directory to two DibalCom directories run at the same
@@ -346,8 +348,8 @@ TEST_F(HostProcess, DirectoriesNamedWithEveryPolishLetterAreTheOnesUsed) {
     const auto r = Host({"export", "--config", Example("serial-export.ini"), "--exchange",
                          exchange, "--set", "DibalKatalogDrv=" + dibalcom});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "goods reported in wynik.exp: 8")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "  sent to the scale (record lines marked by DibalCom): 5\n"));
+    EXPECT_TRUE(Contains(r.out, "towary zgłoszone w wynik.exp: 8")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  wysłane do wagi (wiersze rekordów oznaczone przez DibalCom): 5\n"));
     EXPECT_TRUE(Contains(ReadFile(dir_ / exchange / "wynik.exp"), "PLU;1;101;2101001000000;DOD\r\n"));
     EXPECT_TRUE(fs::exists(dir_ / dibalcom / "dibal.exp"));
     EXPECT_TRUE(fs::exists(dir_ / dibalcom / "dibctrl.txt"));  // written by the driver
@@ -408,10 +410,10 @@ TEST_F(HostProcess, FailuresExitNonZeroWithTheReason) {
         {{"export", "--refuse-save", "--config", fileConfig},
          1,
          "E Błąd zapisu wyniku eksportu do bazy danych"},
-        {{"export", "--exchange", "nowhere"}, 2, "exchange directory"},
-        {{"export", "--set", "NoSuchParameter=1"}, 2, "unknown driver parameter"},
-        {{"info", "--driver", "missing/libnothing.so"}, 3, "cannot load"},
-        {{"launch"}, 2, "unknown command"},
+        {{"export", "--exchange", "nowhere"}, 2, "katalog wymiany"},
+        {{"export", "--set", "NoSuchParameter=1"}, 2, "nieznany parametr sterownika"},
+        {{"info", "--driver", "missing/libnothing.so"}, 3, "nie można wczytać"},
+        {{"launch"}, 2, "nieznane polecenie"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -421,15 +423,15 @@ TEST_F(HostProcess, FailuresExitNonZeroWithTheReason) {
     }
     // The refused save is also named in the summary.
     const auto refused = Host({"export", "--refuse-save", "--config", fileConfig});
-    EXPECT_TRUE(Contains(refused.out, "saving the result: refused by the host"));
+    EXPECT_TRUE(Contains(refused.out, "zapis wyniku: odmówiony przez program"));
 
     // An earlier result that cannot be removed would be summed up as this export's: no export.
     fs::remove(dir_ / "exchange" / "wynik.exp");
     fs::create_directories(dir_ / "exchange" / "wynik.exp" / "held");
     const auto stale = Host({"export", "--config", fileConfig});
     EXPECT_EQ(stale.exitCode, 3) << stale.out << stale.err;
-    EXPECT_TRUE(Contains(stale.err, "cannot remove the earlier result file")) << stale.err;
-    EXPECT_FALSE(Contains(stale.out, "Summary")) << stale.out;
+    EXPECT_TRUE(Contains(stale.err, "nie można usunąć wcześniejszego pliku wyniku")) << stale.err;
+    EXPECT_FALSE(Contains(stale.out, "Podsumowanie")) << stale.out;
 }
 
 TEST_F(HostProcess, BadValuesAndUsageEndWithStatusTwoBeforeTheDriverRuns) {
@@ -449,22 +451,22 @@ TEST_F(HostProcess, BadValuesAndUsageEndWithStatusTwoBeforeTheDriverRuns) {
         std::vector<std::string> inError;
     } cases[] = {
         {{"export", "--config", longIni.string()},
-         {longIni.string() + ":5: ", "DibalKatalogDrv", "at most 299"}},
+         {longIni.string() + ":5: ", "DibalKatalogDrv", "najwyżej 299"}},
         {{"function", "0", "--set", "DibalKatalogDrv=" + longDir},
-         {"--set: ", "DibalKatalogDrv", "at most 299"}},
+         {"--set: ", "DibalKatalogDrv", "najwyżej 299"}},
         {{"export", "--set", "DibalIPAddress=" + std::string(300, '1')},
-         {"--set: ", "DibalIPAddress", "300 bytes long"}},
+         {"--set: ", "DibalIPAddress", "ma bajtów: 300"}},
         // The file's comment after COM1 is no part of the value; line 6 is the bad one.
-        {{"export", "--config", config}, {config + ":6: ", "Pojemnosc", "abc", "whole number"}},
+        {{"export", "--config", config}, {config + ":6: ", "Pojemnosc", "abc", "liczbą całkowitą"}},
         {{"export", "--set", "DibalPort=42"}, {"--set: ", "DibalPort", "PLIK (0)", "TCP/IP (10)"}},
         {{"export", "--set", "DibalKodyKD=99"}, {"DibalKodyKD", "(10)"}},
         {{"export", "--set", "DibalPlZnaki=UTF8"}, {"DibalPlZnaki", "Latin II (1)"}},
         {{"export", "--set", "DibalBaudRate=115200"}, {"DibalBaudRate", "38400 (7)"}},
-        {{"test", "--set", "DibalBuadRate=9600"}, {"did you mean 'DibalBaudRate'?"}},
-        {{"info", "--config", dir_.string()}, {"is a directory"}},
-        {{"help", "nope"}, {"no help on 'nope'"}},
-        {{"exprot"}, {"did you mean 'export'?"}},
-        {{"export", "--refuse-sav"}, {"did you mean '--refuse-save'?"}},
+        {{"test", "--set", "DibalBuadRate=9600"}, {"czy chodziło o 'DibalBaudRate'?"}},
+        {{"info", "--config", dir_.string()}, {"to katalog"}},
+        {{"help", "nope"}, {"brak pomocy dla 'nope'"}},
+        {{"exprot"}, {"czy chodziło o 'export'?"}},
+        {{"export", "--refuse-sav"}, {"czy chodziło o '--refuse-save'?"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args.back() : ""));
@@ -495,17 +497,17 @@ TEST_F(HostProcess, ValuesTheDriverWouldGetSpoiledEndWithStatusTwo) {
         std::string workDir;  // empty: the test's directory
         std::vector<std::string> inError;
     } cases[] = {
-        {{"export", "--config", ini.string()}, "", {ini.string() + ":4: ", "DibalAdres", "(code 13)"}},
-        {{"export", "--config", config, "--set", "DibalAdres=0\t"}, "", {"DibalAdres", "(code 9)"}},
+        {{"export", "--config", ini.string()}, "", {ini.string() + ":4: ", "DibalAdres", "(kod 13)"}},
+        {{"export", "--config", config, "--set", "DibalAdres=0\t"}, "", {"DibalAdres", "(kod 9)"}},
         {{"export", "--config", config, "--exchange", "cyr/exchange"}, "",
-         {"exchange directory", "Windows-1250"}},
+         {"katalog wymiany", "Windows-1250"}},
         {{"export", "--set", "DibalKatalogDrv=" + (dir_ / "dibalcom").string(), "--exchange", "."},
          (cyrillic / "exchange").string(),
-         {"exchange directory", "Windows-1250"}},
+         {"katalog wymiany", "Windows-1250"}},
         {{"export", "--exchange", (dir_ / "exchange").string(), "--set", "DibalKatalogDrv=dibalcom"},
          cyrillic.string(),
          {"--set: ", "DibalKatalogDrv", "Windows-1250"}},
-        {{"export", "--config", "/dev/zero"}, "", {"/dev/zero", "not a regular file"}},
+        {{"export", "--config", "/dev/zero"}, "", {"/dev/zero", "nie jest zwykłym plikiem"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back() + " in " + c.workDir);
@@ -542,14 +544,14 @@ TEST_F(HostProcess, FunctionZeroSaysWhatItWroteAndNeverMakesADrivePathDirectory)
     const auto r = Host({"function", "0", "--exchange", "exchange", "--set", "DibalPort=COM1",
                          "--set", "DibalKatalogDrv=dibalcom"});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "additional function 0: the driver reported no errors")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "  files written:\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "funkcja dodatkowa 0: sterownik nie zgłosił błędów")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "  zapisane pliki:\n")) << r.out;
     EXPECT_TRUE(Contains(r.out, "    " + (dir_ / "dibalcom" / "dibctrl.txt").string() + "\n"))
         << r.out;
 
     // Without a configuration the driver's Windows default is replaced by a POSIX directory.
     const auto info = Host({"info", "--set", "DibalPort=1"});
-    EXPECT_TRUE(Contains(info.out, "in effect: \"/opt/dibalcom/\"  (host default)")) << info.out;
+    EXPECT_TRUE(Contains(info.out, "obowiązuje: \"/opt/dibalcom/\"  (domyślne programu)")) << info.out;
     Host({"function", "0"});
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find("C:"), std::string::npos);
@@ -564,8 +566,8 @@ TEST_F(HostProcess, TimeoutAnswersTheStopQuestionAndNamesTheStage) {
                         request);
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, 124) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.err, "stopped after 0.3 s (--timeout) while the automatic export was "
-                                "at: -inicjalizuję DibalCom"))
+    EXPECT_TRUE(Contains(r.err, "zatrzymano po 0.3 s (--timeout) podczas operacji 'eksport "
+                                "automatyczny' na etapie: -inicjalizuję DibalCom"))
         << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
 }
@@ -584,7 +586,7 @@ TEST_F(HostProcess, OutputToAFileGetsAFewLinesForThousandsOfGoods) {
     const auto r = Host({"export", "--config", Example("file-export.ini")});
     // The goods share one scale code, so they are kept back: the export is not complete.
     ASSERT_EQ(r.exitCode, 4) << r.err;
-    EXPECT_TRUE(Contains(r.out, "goods in kasa.exp: 20000\n"));
+    EXPECT_TRUE(Contains(r.out, "towary w kasa.exp: 20000\n"));
     const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
     EXPECT_LT(lines, 80) << r.out;
     EXPECT_FALSE(Contains(r.out, "\x1b["));  // no cursor movement or colour in a file
@@ -610,7 +612,7 @@ TEST_F(HostProcess, TerminalGetsInPlaceProgressAndColoursUnlessNoColorIsSet) {
         // A stage's line is painted over: back to the line start, up one row, clear.
         EXPECT_TRUE(Contains(r.out, "\r\x1b[1A\x1b[J")) << r.out;
         EXPECT_EQ(Contains(r.out, "\x1b[32mOK\x1b[0m"), !noColor) << r.out;
-        EXPECT_TRUE(Contains(r.out, "sent to the scale") || Contains(r.out, "records written"));
+        EXPECT_TRUE(Contains(r.out, "wysłane do wagi") || Contains(r.out, "rekordy zapisane"));
     }
 }
 
@@ -618,7 +620,7 @@ TEST_F(HostProcess, EveryCommandHasHelpWithoutTouchingTheDriver) {
     for (const char* command : {"info", "export", "test", "function", "op"}) {
         const auto r = Host({command, "--help", "--driver", "missing/libnothing.so"});
         EXPECT_EQ(r.exitCode, 0) << command << r.err;
-        EXPECT_EQ(r.out.rfind(std::string("usage: skalnix-host ") + command, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(std::string("użycie: skalnix-host ") + command, 0), 0u) << r.out;
         // A monitoring script's author finds every status in any command's help.
         for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "\n  124 ",
                                    "\n  130 "})
@@ -626,8 +628,8 @@ TEST_F(HostProcess, EveryCommandHasHelpWithoutTouchingTheDriver) {
     }
     const auto r = Host({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(Contains(r.out, "Commands:"));
-    EXPECT_TRUE(Contains(r.out, "Exit status:"));
+    EXPECT_TRUE(Contains(r.out, "Polecenia:"));
+    EXPECT_TRUE(Contains(r.out, "Kod wyjścia:"));
 }
 
 // A monitor reads the outcome from the status alone: 4 when the export ended but goods meant
@@ -650,9 +652,9 @@ TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
     } cases[] = {
         {"every goods sent", serial, "", 0, ""},
         {"records to a file only, as configured", file, "", 0, ""},
-        {"goods kept back", noTemplates.string(), "", 4, "7 not reported (kept back"},
+        {"goods kept back", noTemplates.string(), "", 4, "niezgłoszone (zatrzymane lub utracone): 7"},
         {"no goods for this scale", file, onlyNotForTheScale, 4,
-         "warning: none of the 1 goods was for this scale"},
+         "ostrzeżenie: żaden z towarów (1) nie był dla tej wagi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -664,8 +666,8 @@ TEST_F(HostProcess, ExitStatusTellsWhetherEveryGoodsReachedTheScale) {
         if (*c.inError)
             EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
         else
-            EXPECT_FALSE(Contains(r.err, "did not bring") || Contains(r.err, "warning")) << r.err;
-        EXPECT_TRUE(Contains(r.out, "\nSummary\n")) << r.out;
+            EXPECT_FALSE(Contains(r.err, "nie doprowadził") || Contains(r.err, "ostrzeżenie")) << r.err;
+        EXPECT_TRUE(Contains(r.out, "\nPodsumowanie\n")) << r.out;
     }
 }
 
@@ -689,10 +691,10 @@ TEST_F(HostProcess, StopSignalsInterruptTheExportAndTakeBackThePendingCommand) {
         int exitCode;
         const char* inError;
     } cases[] = {
-        {"Ctrl-C while DibalCom holds a command", SIGINT, false, 130, "stopped with Ctrl-C"},
-        {"SIGTERM while DibalCom holds a command", SIGTERM, false, 143, "stopped by SIGTERM"},
-        {"SIGHUP while DibalCom holds a command", SIGHUP, false, 129, "stopped by SIGHUP"},
-        {"SIGTERM while kasa.exp is read", SIGTERM, true, 143, "stopped by SIGTERM"},
+        {"Ctrl-C while DibalCom holds a command", SIGINT, false, 130, "zatrzymano klawiszami Ctrl-C"},
+        {"SIGTERM while DibalCom holds a command", SIGTERM, false, 143, "zatrzymano sygnałem SIGTERM"},
+        {"SIGHUP while DibalCom holds a command", SIGHUP, false, 129, "zatrzymano sygnałem SIGHUP"},
+        {"SIGTERM while kasa.exp is read", SIGTERM, true, 143, "zatrzymano sygnałem SIGTERM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -710,8 +712,8 @@ TEST_F(HostProcess, StopSignalsInterruptTheExportAndTakeBackThePendingCommand) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
         EXPECT_TRUE(Contains(r.err, c.inError)) << r.err;
         EXPECT_TRUE(Contains(r.out, "E Operacja 'eksport' została przerwana")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "\nSummary\n  goods in kasa.exp: ")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "no result file (wynik.exp) was written"));
+        EXPECT_TRUE(Contains(r.out, "\nPodsumowanie\n  towary w kasa.exp: ")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "nie zapisano pliku wyniku (wynik.exp)"));
         EXPECT_FALSE(fs::exists(dir_ / "exchange" / "wynik.exp"));
         EXPECT_FALSE(fs::exists(command)) << "a command left for the next DibalCom";
     }
@@ -729,7 +731,7 @@ TEST_F(HostProcess, SecondStopSignalEndsTheHostAtOnce) {
     ASSERT_FALSE(r.timedOut) << r.out;
     EXPECT_EQ(r.exitCode, -1) << r.out << r.err;
     EXPECT_TRUE(r.endedBy == SIGTERM || r.endedBy == SIGHUP) << r.endedBy;
-    EXPECT_FALSE(Contains(r.out, "Summary")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Podsumowanie")) << r.out;
 }
 
 }  // namespace
@@ -747,7 +749,7 @@ TEST_F(HostProcess, RelativePathsOfTheFileAreTakenFromItsDirectory) {
     const auto r = Host({"export", "--config", Example("serial-export.ini")}, request);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(ReadFile(dir_ / "exchange" / "wynik.exp"), "PLU;1;101;")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "  sent to the scale (record lines marked by DibalCom): 5\n"));
+    EXPECT_TRUE(Contains(r.out, "  wysłane do wagi (wiersze rekordów oznaczone przez DibalCom): 5\n"));
     EXPECT_TRUE(fs::exists(dir_ / "dibalcom" / "dibctrl.txt"));
     for (const auto& entry : fs::directory_iterator(elsewhere))
         EXPECT_EQ(entry.path().filename().string()[0], '.') << entry.path();  // the run's output
@@ -760,13 +762,13 @@ TEST_F(HostProcess, RelativePathsOfTheFileAreTakenFromItsDirectory) {
         std::vector<std::string> inError;
     } cases[] = {
         {{"export", "--config", ini.string(), "--exchange", "exchange"},
-         {"--exchange: exchange directory " + (elsewhere / "exchange").string() +
-          "/ does not exist"}},
+         {"--exchange: katalog wymiany " + (elsewhere / "exchange").string() +
+          "/ nie istnieje"}},
         {{"test", "--config", ini.string()},
-         {ini.string() + ":2: exchange directory " + (dir_ / "missing").string() +
-          "/ does not exist"}},
+         {ini.string() + ":2: katalog wymiany " + (dir_ / "missing").string() +
+          "/ nie istnieje"}},
         {{"export", "--config", langIni.string()},
-         {langIni.string() + ":3: cannot read " + (dir_ / "nolang.ini").string()}},
+         {langIni.string() + ":3: nie można odczytać " + (dir_ / "nolang.ini").string()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -798,20 +800,20 @@ TEST_F(HostProcess, SetupFaultsEndWithStatusTwoBeforeTheDriverRuns) {
     };
     std::vector<Case> cases = {
         {"no kasa.exp", Kasa::Missing, {"export", "--config", Example("file-export.ini")},
-         Example("file-export.ini") + ":7: cannot read the export file " + kasa.string() +
-             ": No such file or directory"},
+         Example("file-export.ini") + ":7: nie można odczytać pliku eksportu " + kasa.string() +
+             ": nie ma takiego pliku"},
         {"kasa.exp a directory", Kasa::Directory, {"export", "--auto", "--exchange", "exchange"},
-         "--exchange: cannot read the export file " + kasa.string() + ": it is a directory"},
+         "--exchange: nie można odczytać pliku eksportu " + kasa.string() + ": to katalog"},
         {"kasa.exp a link to itself", Kasa::LinkLoop,
          {"export", "--config", Example("file-export.ini")},
          "Too many levels of symbolic links"},
         {"DibalCom directory misspelt in the file", Kasa::Sample,
          {"export", "--config", misspelt.string()},
-         misspelt.string() + ":5: the DibalCom directory " + (dir_ / "dibalcon").string() +
-             "/ holds no dibalcom.exe"},
+         misspelt.string() + ":5: katalog DibalCom " + (dir_ / "dibalcon").string() +
+             "/ nie zawiera dibalcom.exe"},
         {"DibalCom directory without DibalCom", Kasa::Sample,
          {"export", "--config", Example("serial-export.ini"), "--set", "DibalKatalogDrv=empty"},
-         "--set: the DibalCom directory " + (dir_ / "empty").string() + "/ holds no dibalcom.exe"},
+         "--set: katalog DibalCom " + (dir_ / "empty").string() + "/ nie zawiera dibalcom.exe"},
     };
     if (geteuid() != 0)  // rights do not stop root
         cases.push_back({"kasa.exp without read rights", Kasa::NoRights,
@@ -865,10 +867,10 @@ TEST_F(HostProcess, JournalLineTellsWhatEachRunCameTo) {
     } cases[] = {
         {"every goods sent", {"export", "--config", serial}, "export", 0, "8 5 0 3 0 0", ""},
         {"goods kept back", {"export", "--config", noTemplates.string()}, "export", 4,
-         "8 0 0 1 7 0", "the export did not bring every goods to the scale: 7 not reported"},
+         "8 0 0 1 7 0", "eksport nie doprowadził każdego towaru do wagi: niezgłoszone (zatrzymane lub utracone): 7"},
         {"a value the driver refuses",
          {"export", "--config", serial, "--set", "DibalSeria=Z"}, "export", 2, "- - - - - -",
-         "--set: DibalSeria = \"Z\" is not a choice"},
+         "--set: DibalSeria = \"Z\" nie jest wyborem"},
         {"no driver", {"function", "0", "--config", serial, "--driver", "missing.so"},
          "function 0", 3, "- - - - - -", ""},
         {"connection test", {"test", "--config", serial}, "test", kNoConnectionTest,
@@ -969,7 +971,7 @@ TEST_F(HostProcess, JournalThatIsNoFileIsToldAndTheRunEndsAsItWould) {
         const auto r = Host({"test", "--config", Example("file-export.ini")}, request);
         ASSERT_FALSE(r.timedOut) << "waited on the journal";
         EXPECT_EQ(r.exitCode, kNoConnectionTest) << r.out << r.err;
-        EXPECT_TRUE(Contains(r.err, "skalnix-host: warning: ") &&
+        EXPECT_TRUE(Contains(r.err, "skalnix-host: ostrzeżenie: ") &&
                     Contains(r.err, journal.string()))
             << r.err;
     }
@@ -1043,9 +1045,9 @@ TEST_F(HostProcess, StoppedRunsLeaveTheirJournalLine) {
         int status;
         const char* error;
     } cases[] = {
-        {"SIGTERM", SIGTERM, 143, "stopped by SIGTERM"},
-        {"SIGHUP", SIGHUP, 129, "stopped by SIGHUP"},
-        {"--timeout", 0, 124, "stopped after 0.5 s (--timeout)"},
+        {"SIGTERM", SIGTERM, 143, "zatrzymano sygnałem SIGTERM"},
+        {"SIGHUP", SIGHUP, 129, "zatrzymano sygnałem SIGHUP"},
+        {"--timeout", 0, 124, "zatrzymano po 0.5 s (--timeout)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1063,7 +1065,7 @@ TEST_F(HostProcess, StoppedRunsLeaveTheirJournalLine) {
         const auto r = Host(args, request);
         ASSERT_FALSE(r.timedOut) << r.out;
         EXPECT_EQ(r.exitCode, c.status) << r.out << r.err;
-        EXPECT_TRUE(Contains(r.out, "\nSummary\n")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "\nPodsumowanie\n")) << r.out;
         const auto lines = JournalLines(journal);
         ASSERT_EQ(lines.size(), 1u);
         auto f = lines[0];

@@ -26,12 +26,7 @@ constexpr int kNoConnectionTest = 5;
 
 inline const std::string kExamples = SKALNIX_EXAMPLES_DIR;
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::ReadFile;
 
 class HostProcess : public ::testing::Test {
 protected:

@@ -83,7 +83,7 @@ TEST_F(LanguageChoiceTest, LocaleVariablesChooseInTheirOrder) {
         std::map<std::string, std::string> env;
         std::string name, file, reason;
     } cases[] = {
-        {{}, "pl", "", "no LC_ALL, LC_MESSAGES or LANG"},
+        {{}, "pl", "", "brak LC_ALL, LC_MESSAGES i LANG"},
         {{{"LANG", "pl_PL.UTF-8"}}, "pl", "", "LANG=pl_PL.UTF-8"},
         {{{"LANG", "en_GB.UTF-8"}}, "en", In("beside", "en.ini"), "LANG=en_GB.UTF-8"},
         {{{"LANG", "de_DE"}}, "de", In("shared", "de.ini"), "LANG=de_DE"},

@@ -41,6 +41,13 @@ void SetEnvironment(const std::vector<std::string>& environment) {
 
 }  // namespace
 
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 RunResult Run(const RunRequest& request) {
     RunResult result;
     const std::string outPath = request.workDir + "/.stdout", errPath = request.workDir + "/.stderr";

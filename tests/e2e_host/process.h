@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct RunRequest {
 };
 
 RunResult Run(const RunRequest& request);
+
+// The whole of a file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // Runs the program in a pseudo-terminal of `columns` columns with TERM=xterm and the extra
 // `environment` ("NAME=value"); `out` holds everything the terminal received.

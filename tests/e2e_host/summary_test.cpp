@@ -88,10 +88,10 @@ TEST(HostSummary, SeparatesGoodsSentWrittenDoneWithoutARecordAndNotReported) {
     EXPECT_EQ(Plus(s.sent), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(Plus(s.written), (std::vector<std::string>{"3"}));
     EXPECT_EQ(Plus(s.withoutRecord), (std::vector<std::string>{"6", "8"}));
-    EXPECT_EQ(s.withoutRecord.first[0].reason, "not for this scale");
+    EXPECT_EQ(s.withoutRecord.first[0].reason, "nie dla tej wagi");
     EXPECT_EQ(s.withoutRecord.first[1].reason, "PLU: 8; KOD: 2101A08000000 (kod niezgodny)");
     EXPECT_EQ(Plus(s.notReported), (std::vector<std::string>{"9"}));
-    EXPECT_NE(s.notReported.first[0].reason.find("not marked"), std::string::npos);
+    EXPECT_NE(s.notReported.first[0].reason.find("nie oznaczył"), std::string::npos);
 }
 
 // A barcode names a record's code as a whole (leading zeros aside) or by the digits after its

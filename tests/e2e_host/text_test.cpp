@@ -109,10 +109,10 @@ TEST(HostIni, RejectsMalformedLinesNamingThem) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"[a]\nno equals sign\n", "line 2"},
-        {"[a\n", "line 1"},
-        {"[a]\n = value\n", "line 2"},
-        {"[a] b\n", "line 1"},
+        {"[a]\nno equals sign\n", "wiersz 2"},
+        {"[a\n", "wiersz 1"},
+        {"[a]\n = value\n", "wiersz 2"},
+        {"[a] b\n", "wiersz 1"},
     };
     for (const auto& c : cases) {
         IniFile ini;
@@ -158,7 +158,7 @@ TEST_F(HostTranslations, TextOutsideAModuleIsAnError) {
     Translations t;
     std::string error;
     EXPECT_FALSE(t.Load(Write("key = text\n[mod]\n").string(), error));
-    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    EXPECT_NE(error.find("wiersz 1"), std::string::npos) << error;
     EXPECT_FALSE(t.Load("/nonexistent/file.ini", error));
 }
 

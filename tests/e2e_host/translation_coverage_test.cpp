@@ -1,4 +1,5 @@
-// The English translation file covers every text the driver looks up, and nothing else.
+// The English translation file covers every text the driver and the host look up, and nothing
+// else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host_texts.h"
 #include "ini.h"
 #include "textconv.h"
 #include "translations.h"
@@ -64,6 +66,9 @@ const std::vector<ModuleKeys>& DriverKeys() {
           "TKartaRaSprawdzPExceptio_00002", "TKartaRaSprawdzPExceptio_00003",
           "TKartaRaSprawdzPExceptio_00004", "TKartaRaSprawdzPExceptio_00005",
           "TKartaRaSprawdzPExceptio_00006"}},
+        {"runtime_SysConst",
+         {"SInvalidInteger", "SInvalidFloat", "SInvalidTime", "SInvalidDateTime", "SRangeError",
+          "SDateEncodeError", "STimeEncodeError"}},
         {"skalnix_dbaction",
          {"TKSLibraOpisOknareturn", "TKSLibraWlasciworeturn_00002",
           "TKSLibraWlasciworeturn_00003", "alPokazOknstrcpyop_nazwa",
@@ -138,7 +143,9 @@ TEST(EnglishTexts, EveryDriverKeyHasAWindows1250Text) {
             EXPECT_TRUE(lossless) << key << " has a character without a Windows-1250 form";
         }
     }
-    EXPECT_EQ(t.Size(), total) << "the file holds texts the driver never looks up";
+    size_t hostCount = 0;
+    HostTexts(hostCount);
+    EXPECT_EQ(t.Size(), total + hostCount) << "the file holds texts nobody looks up";
 }
 
 TEST(EnglishTexts, KeepsTheOuterBlanksAndLineBreaksTheDriverJoinsWith) {
@@ -157,6 +164,7 @@ TEST(EnglishTexts, KeepsTheOuterBlanksAndLineBreaksTheDriverJoinsWith) {
         {"skalnix_dbaction", "matujerror_loAddIntToStr_00001", false, true},
         {"kstools_KSAction", "KSActionLogujOdrMsgAdd", true, false},
         {"kstools_KSLib", "TKSActioOstateczstr", false, false},
+        {"runtime_SysConst", "SInvalidInteger", true, false},
     };
     for (const auto& c : cases) {
         const std::string* text = t.Find(c.module, c.key);
@@ -209,6 +217,53 @@ TEST(EnglishTexts, TheKeyListHoldsEveryKeyTheSourcesLookUp) {
     // round.
     for (const auto& key : listed) EXPECT_TRUE(found.count(key)) << key << " not in the sources";
     for (const auto& key : found) EXPECT_TRUE(listed.count(key)) << key << " missing from the list";
+}
+
+// The host's texts: each has its English, whose printf conversions are the Polish ones in the
+// same order (Text() would refuse it otherwise and show Polish in an English run).
+TEST(EnglishTexts, EveryHostTextHasItsEnglishWithTheSameConversions) {
+    Translations t;
+    std::string error;
+    ASSERT_TRUE(t.Load(kEnglish, error)) << error;
+    size_t count = 0;
+    const HostText* texts = HostTexts(count);
+    ASSERT_GT(count, 50u);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string* english = t.Find(kHostModule, texts[i].key);
+        ASSERT_NE(english, nullptr) << texts[i].key;
+        EXPECT_FALSE(english->empty()) << texts[i].key;
+        EXPECT_EQ(Conversions(english->c_str()), Conversions(texts[i].polish)) << texts[i].key;
+        EXPECT_NE(*english, texts[i].polish) << texts[i].key << " is not translated";
+    }
+}
+
+// Every key the host's sources ask for (Text("Key")) is in the table, and every table key is
+// asked for somewhere.
+TEST(EnglishTexts, TheHostTableHoldsEveryKeyTheHostUses) {
+    namespace fs = std::filesystem;
+    static const std::regex lookup(R"re(\bText\(\s*"([A-Za-z0-9]+)"\s*\))re");
+    static const std::regex chosen(R"re(Text\(\s*[^()?]*\?\s*"([A-Za-z0-9]+)"\s*:\s*"([A-Za-z0-9]+)"\s*\))re");
+    std::set<std::string> used;
+    for (const auto& entry : fs::directory_iterator(SKALNIX_SOURCE_DIR "/apps/host")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator it(source.begin(), source.end(), lookup), end; it != end; ++it)
+            used.insert((*it)[1].str());
+        for (std::sregex_iterator it(source.begin(), source.end(), chosen), end; it != end; ++it) {
+            used.insert((*it)[1].str());
+            used.insert((*it)[2].str());
+        }
+    }
+    size_t count = 0;
+    const HostText* texts = HostTexts(count);
+    std::set<std::string> listed;
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_TRUE(listed.insert(texts[i].key).second) << texts[i].key << " listed twice";
+    for (const auto& key : used) EXPECT_TRUE(listed.count(key)) << key << " missing from the table";
+    for (const auto& key : listed) EXPECT_TRUE(used.count(key)) << key << " never used";
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ protected:
         fs::create_directories(elsewhere_);
     }
 
+    // A scheduler's machine set to English: the texts below are the English ones.
+    e2e::RunResult Host(std::vector<std::string> args, e2e::RunRequest request = {}) {
+        request.environment.insert(request.environment.begin(), "LANG=en_US.UTF-8");
+        return HostProcess::Host(std::move(args), std::move(request));
+    }
+
     // The host from another working directory, the summary as JSON to `json`.
     e2e::RunResult Scheduled(std::vector<std::string> args, const fs::path& json,
                              e2e::RunRequest request = {}, const fs::path& workDir = {}) {
@@ -121,6 +127,8 @@ TEST_F(Unattended, EachOutcomeHasItsStatusJournalLineAndJsonSummary) {
          "stopped by SIGTERM"},
         {"a test the series lacks", {"test", "--config", serial}, sample, "", Stop::None, 5,
          "null", ""},
+        {"no driver", {"function", "0", "--config", serial, "--driver", "missing.so"}, sample, "",
+         Stop::None, 3, "null", "missing.so"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

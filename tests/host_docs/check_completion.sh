@@ -59,7 +59,7 @@ check "skalnix-host --set Poj" "Pojemnosc="
 
 # Every parameter the driver declares, none twice.
 all=$(bash -c "source '$script' >/dev/null; complete_line 'skalnix-host export --set '")
-declared=$("$bin/skalnix-host" info | grep -c '(type [0-9]*)')
+declared=$("$bin/skalnix-host" info | grep -c '(typ[a-z]* [0-9]*)')
 count=$(wc -w <<<"$all")
 if [ "$count" -ne "$declared" ] || [ "$declared" -lt 20 ]; then
   echo "WRONG: --set offers $count names, the driver declares $declared: $all"

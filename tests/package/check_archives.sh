@@ -33,6 +33,7 @@ expected=(include/targodll.h lib/libskalnix.so lib/libskalnix.so.${version%%.*}
           share/skalnix/lang/en.ini share/skalnix/examples/kasa.exp
           share/skalnix/examples/serial-export.ini share/skalnix/examples/minimal_host.c
           share/doc/skalnix/README.md share/doc/skalnix/interface.md
+          share/doc/skalnix/summary.schema.json
           share/doc/skalnix/copyright share/doc/skalnix/changelog.gz
           share/man/man1/skalnix-host.1.gz share/bash-completion/completions/skalnix-host)
 for f in "${expected[@]}"; do

@@ -26,6 +26,7 @@ expected=(bin/skalnix.dll bin/skalnix-host.exe bin/dibalcom.exe lib/skalnix.def
           share/skalnix/examples/kasa.exp share/skalnix/examples/serial-export.ini
           share/skalnix/examples/minimal_host.c share/doc/skalnix/README.md
           share/doc/skalnix/interface.md share/doc/skalnix/CHANGELOG.md
+          share/doc/skalnix/summary.schema.json
           lib/cmake/Skalnix/SkalnixConfig.cmake lib/pkgconfig/skalnix.pc)
 for f in "${expected[@]}"; do
   [ -e "$tree/$f" ] || fail "$name.zip lacks $f"

@@ -115,7 +115,7 @@ TEST(TdtTools, FromStringAcceptsAndRejects) {
             t.FromString(text, format);
             ADD_FAILURE() << "accepted " << text;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message().rfind(std::string("'") + text + "' is not a valid ", 0), 0u) << e.Message();
+            EXPECT_EQ(e.Message().rfind(std::string("'") + text + "' nie jest poprawn", 0), 0u) << e.Message();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -75,18 +76,54 @@ TEST(Exceptions, ClassTreeAnswersAncestors) {
     EXPECT_FALSE(IsNameOfObjectParentClass(&convert, nullptr));
 }
 
+// Answers the runtime's integer text in English, and nothing else.
+int TARGO_CALL EnglishRuntime(char* buffer, int size, const char* module, const char* key) {
+    if (std::strcmp(module, kRuntimeTextModule) != 0 || std::strcmp(key, "SInvalidInteger") != 0)
+        return 0;
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%s", " is not a valid integer value");
+    return 1;
+}
+
+std::string ConvertMessage() {
+    try {
+        ThrowConvertError("x");
+    } catch (const EConvertError& e) {
+        return e.Message();
+    }
+    return "no error";
+}
+
+// The runtime's texts speak the language of the call running on the thread; a nested call's
+// language ends with it, and outside any call the built-in texts stand.
+TEST(Exceptions, StandardTextsFollowTheRunningCallsLanguage) {
+    const std::string polish = "'x' nie jest poprawn\xB9 liczb\xB9 ca\xB3kowit\xB9";
+    const TMLgExtTools english(&EnglishRuntime);
+    const TMLgExtTools none(nullptr);
+    EXPECT_EQ(ConvertMessage(), polish);
+    {
+        const CallLanguageScope outer(&english);
+        EXPECT_EQ(ConvertMessage(), "'x' is not a valid integer value");
+        {
+            const CallLanguageScope inner(&none);
+            EXPECT_EQ(ConvertMessage(), polish);
+        }
+        EXPECT_EQ(ConvertMessage(), "'x' is not a valid integer value");
+    }
+    EXPECT_EQ(ConvertMessage(), polish);
+}
+
 TEST(Exceptions, StandardTextsAndTopics) {
     try {
         ThrowConvertError("12a");
         FAIL();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'12a' is not a valid integer value");
+        EXPECT_EQ(e.Message(), "'12a' nie jest poprawn\xB9 liczb\xB9 ca\xB3kowit\xB9");
     }
     try {
         ThrowRangeError();
         FAIL();
     } catch (const ERangeError& e) {
-        EXPECT_STREQ(e.what(), "Range check error");
+        EXPECT_STREQ(e.what(), "B\xB3\xB9" "d sprawdzania zakresu");
     }
     const EMException em("head", {{7, "T1", "D1"}, {9, "T2", "D2"}});
     ASSERT_EQ(em.GetTopicCount(), 2);

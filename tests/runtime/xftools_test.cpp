@@ -63,7 +63,7 @@ TEST(StrToInt, StrictAndLenientForms) {
             StrToInt(bad);
             ADD_FAILURE() << "accepted " << bad;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid integer value");
+            EXPECT_EQ(e.Message(), std::string("'") + bad + "' nie jest poprawn\xB9 liczb\xB9 ca\xB3kowit\xB9");
         }
         EXPECT_EQ(StrToIntDef(bad, -99), -99) << bad;
     }
