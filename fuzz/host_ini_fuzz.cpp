@@ -52,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::IniFile ini;
     std::string error;
     if (!host::ParseIni(text, ini, error)) {
-        const int line = std::atoi(error.c_str() + (error.rfind("line ", 0) == 0 ? 5 : 0));
-        fuzz::Expect(error.rfind("line ", 0) == 0 && line >= 1 && line <= LineCount(text),
+        // The refusal starts with its line, in the run's language ("wiersz N" by default).
+        std::size_t prefix = 0;
+        for (const char* word : {"line ", "wiersz "})
+            if (error.rfind(word, 0) == 0) prefix = std::char_traits<char>::length(word);
+        const int line = prefix ? std::atoi(error.c_str() + prefix) : 0;
+        fuzz::Expect(line >= 1 && line <= LineCount(text),
                      "a refusal names no line of the text: " + error);
         return 0;
     }

@@ -33,8 +33,11 @@ inline const std::map<std::string, std::size_t>& RecordLengths() {
         add("L3", dibal::AppendRecordL3, f);
         add("H2", dibal::AppendRecordH2, f);
         add("H3", dibal::AppendRecordH3, f);
-        out["L4"] = dibal::L4Block("00", f.pluCode, {}).size() / 5;
-        out["H4"] = dibal::H4Block("00", f.pluCode, {}).size() / 3;
+        std::string l4, h4;
+        dibal::AppendL4Block("00", f.pluCode, {}, l4);
+        dibal::AppendH4Block("00", f.pluCode, {}, h4);
+        out["L4"] = l4.size() / 5;
+        out["H4"] = h4.size() / 3;
         return out;
     }();
     return lengths;

@@ -53,11 +53,11 @@ std::string Lines(const std::string& series, const Goods& g, bool extra, bool bl
     } else if (series == "L") {
         dibal::AppendRecordL2(f, out);
         if (extra) dibal::AppendRecordL3(f, out);
-        if (block) out += dibal::L4Block(f.address, f.pluCode, {"opis"});
+        if (block) dibal::AppendL4Block(f.address, f.pluCode, {"opis"}, out);
     } else {
         dibal::AppendRecordH2(f, out);
         if (extra) dibal::AppendRecordH3(f, out);
-        if (block) out += dibal::H4Block(f.address, f.pluCode, {"opis"});
+        if (block) dibal::AppendH4Block(f.address, f.pluCode, {"opis"}, out);
     }
     return out;
 }
