@@ -57,7 +57,7 @@ case "${1:-}" in
     probe=$(mktemp) && trap 'rm -f "$probe"' EXIT
     bash "$root/scripts/i386_probe.sh" "$probe"
     in_namespace true 2>/dev/null ||
-      fail "cannot mount a binfmt_misc of its own in a user namespace (needs Linux 6.7 or later)"
+      fail "cannot mount a binfmt_misc of its own in a user namespace (needs Linux 6.7 or later, run outside a chroot, with unprivileged user namespaces allowed)"
     in_namespace "$probe" 2>/dev/null || fail "qemu did not run a 32-bit program"
     ;;
   run)
