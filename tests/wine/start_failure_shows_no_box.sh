@@ -8,6 +8,10 @@ set -euo pipefail
 source "$(dirname "$0")/wine_env.sh"
 copy=$(mktemp -d)
 trap 'WINEPREFIX=$copy wineserver -k 2>/dev/null || true; rm -rf "$copy"' EXIT
+# A new prefix's wineserver writes user.reg only when it next saves the registry (on its
+# periodic save or when it ends), which may come after this test starts.
+for _ in $(seq 180); do [ -f "$WINEPREFIX/user.reg" ] && break; sleep 0.5; done
+[ -f "$WINEPREFIX/user.reg" ] || { echo "no user.reg in $WINEPREFIX after 90 s" >&2; exit 1; }
 # Hard links are enough: Wine replaces the registry files it saves, and the copy's own
 # user.reg gets the driver setting.
 cp -al "$WINEPREFIX/." "$copy/"
