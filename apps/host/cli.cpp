@@ -109,6 +109,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             slot = value;
             return true;
         };
+        // A file name option: its value may not be empty.
+        auto needPath = [&](std::string& slot, const std::string& emptyError) {
+            if (!needValue(slot)) return false;
+            if (slot.empty()) {
+                error = emptyError;
+                return false;
+            }
+            return true;
+        };
         std::string set;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
@@ -130,20 +139,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         } else if (arg == "--exchange") {
             if (!needValue(out.exchangeDir)) return false;
         } else if (arg == "--journal") {
-            if (!needValue(out.journalPath)) return false;
-            if (out.journalPath.empty()) {
-                error = Text("BadJournal");
-                return false;
-            }
+            if (!needPath(out.journalPath, Text("BadJournal"))) return false;
         } else if (arg == "--set") {
             if (!needValue(set)) return false;
             out.sets.push_back(set);
         } else if (arg == "--json") {
-            if (!needValue(out.jsonPath)) return false;
-            if (out.jsonPath.empty()) {
-                error = Text("BadJson");
-                return false;
-            }
+            if (!needPath(out.jsonPath, Text("BadJson"))) return false;
         } else if (arg == "--dry-run") {
             out.dryRun = true;
         } else if (arg == "--auto") {
